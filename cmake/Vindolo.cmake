@@ -1,0 +1,35 @@
+# Small helpers shared by every folder: warning flags, sanitizers, and the
+# "static library + few-line main" shape of each program.
+
+add_library(vindolo_flags INTERFACE)
+target_compile_options(vindolo_flags INTERFACE -Wall -Wextra)
+if(VINDOLO_WERROR)
+  target_compile_options(vindolo_flags INTERFACE -Werror)
+endif()
+target_compile_definitions(vindolo_flags INTERFACE
+  VINDOLO_VERSION="${PROJECT_VERSION}")
+
+if(VINDOLO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# vindolo_program(<name> LIB <static lib target>): the executable <name> from <name>/main.cpp.
+function(vindolo_program name)
+  cmake_parse_arguments(P "" "LIB" "" ${ARGN})
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${P_LIB} vindolo_flags)
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  set_property(GLOBAL APPEND PROPERTY VINDOLO_PROGRAMS ${name})
+endfunction()
+
+# vindolo_test(<name> SOURCES ... LIBS ...): a GoogleTest binary whose cases ctest runs one by one.
+function(vindolo_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vindolo_test_support vindolo_flags)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;ASAN_OPTIONS=detect_leaks=0"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

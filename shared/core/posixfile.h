@@ -1,0 +1,57 @@
+// A thin RAII layer over the POSIX file calls, so that every failure carries errno and
+// becomes an IoError naming the file as the pupil or parent knows it.
+#pragma once
+
+#include "ioerror.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class PosixFile {
+public:
+    PosixFile() = default;
+    // Opens path with open(2) flags; throws IoError naming displayName.
+    PosixFile(const QString& path, int flags, const QString& displayName, int mode = 0666);
+    ~PosixFile();
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+    PosixFile(PosixFile&& other) noexcept;
+    PosixFile& operator=(PosixFile&& other) noexcept;
+
+    int Fd() const { return fd_; }
+    int64_t Size() const;
+    // Reads exactly n bytes at offset; a short read throws the "file too short" error.
+    void ReadAt(int64_t offset, void* buf, int64_t n) const;
+    // Reads the whole file.
+    QByteArray ReadAll() const;
+    void WriteAt(int64_t offset, const void* buf, int64_t n) const;
+    void Sync() const;
+    // Closes and reports a failed close (a late write error) as IoError.
+    void Close();
+
+private:
+    int fd_ = -1;
+    QString name_;
+};
+
+// True when path names an existing file (of any kind).
+bool FileExists(const QString& path);
+
+// Writes data to path whole or not at all: a temporary file beside it, synced, then
+// renamed over path.
+void WriteFileAtomically(const QString& path, const QByteArray& data, const QString& displayName);
+
+// Holds an advisory exclusive lock (flock) on a lock file for its lifetime. If the lock
+// file cannot be created (a read-only folder), the lock is skipped: the write that
+// follows would fail there anyway and report its own error.
+class FileLock {
+public:
+    explicit FileLock(const QString& lockPath);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};

@@ -1,0 +1,41 @@
+// What every window of a program is handed: the four seams (working directory, screen and
+// date in Environment; feedback; random draws) plus the error box, the help window and the
+// way the program ends. The programs fill it from the system; tests fill it with fakes.
+#pragma once
+
+#include "core/environment.h"
+#include "core/ioerror.h"
+#include "core/random.h"
+#include "core/scaling.h"
+#include "feedback/feedback.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Shows an input-output error to the user.
+class ErrorBox {
+public:
+    virtual ~ErrorBox() = default;
+    virtual void Show(QWidget* parent, const IoError& error) = 0;
+};
+
+// Opens a topic of a help file ("vd0help.hlp" topics 9..13, "lm2.hlp" topic 1 and
+// "SHM_contents9999") in the suite's own help window.
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    virtual void ShowTopic(const QString& helpFile, const QString& topic) = 0;
+};
+
+struct AppContext {
+    Environment env;
+    Feedback* feedback = nullptr;
+    RandomSource* random = nullptr;
+    ErrorBox* errors = nullptr;
+    HelpViewer* help = nullptr;
+    std::function<void()> quit;  // ends the program
+
+    Scaler Scaling() const { return Scaler(env.screen); }
+};

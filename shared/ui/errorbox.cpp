@@ -1,0 +1,10 @@
+#include "errorbox.h"
+
+#include <QMessageBox>
+
+void MessageErrorBox::Show(QWidget* parent, const IoError& error) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Errore"), error.Message(), QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.exec();
+}

@@ -1,0 +1,33 @@
+// The suite's own help window: the pages in the installation's "help" folder (HTML, in
+// Italian, for a parent), shown inside the program. The help files and topics of the design
+// are mapped to pages here, and F1 is wired to a window's topic.
+#pragma once
+
+#include "context.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+// The page of a help topic, such as "tab.html" for "vd0help.hlp" topic 10.
+QString HelpPageFor(const QString& helpFile, const QString& topic);
+
+class HelpWindow : public QWidget, public HelpViewer {
+    Q_OBJECT
+public:
+    explicit HelpWindow(const QString& helpDir, QWidget* parent = nullptr);
+    void ShowTopic(const QString& helpFile, const QString& topic) override;
+    // Shows a page of the help folder, or a short note when it is not installed.
+    void ShowPage(const QString& page);
+    QString CurrentPage() const { return current_; }
+
+private:
+    QString helpDir_;
+    QString current_;
+    QTextBrowser* browser_;
+};
+
+// Opens the window's topic when F1 is pressed anywhere in it.
+void InstallHelpKey(QWidget* window, AppContext& ctx, const QString& helpFile, const QString& topic);

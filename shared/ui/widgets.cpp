@@ -1,0 +1,279 @@
+#include "widgets.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QSvgRenderer>
+
+QString PicturePath(const QString& name) { return QStringLiteral(":/pictures/%1.svg").arg(name); }
+
+namespace {
+// The picture's own proportions, centred in the target.
+QRectF FitInto(const QSizeF& picture, const QRectF& target) {
+    if (picture.isEmpty()) return target;
+    QSizeF s = picture.scaled(target.size(), Qt::KeepAspectRatio);
+    return QRectF(target.center().x() - s.width() / 2, target.center().y() - s.height() / 2, s.width(), s.height());
+}
+}  // namespace
+
+// ---- Panel
+
+Panel::Panel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+}
+
+void Panel::SetCaption(const QString& caption) {
+    if (caption_ == caption) return;
+    caption_ = caption;
+    update();
+}
+
+void Panel::SetTextColor(const QColor& c) {
+    text_ = c;
+    update();
+}
+
+void Panel::SetBackground(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+}
+
+void Panel::SetAlignment(Qt::Alignment a) {
+    align_ = a;
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (caption_.isEmpty()) return;
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(text_);
+    p.drawText(contentsRect().adjusted(2, 0, -2, 0), static_cast<int>(align_) | Qt::TextSingleLine, caption_);
+}
+
+// ---- BarGauge
+
+BarGauge::BarGauge(QWidget* parent) : QWidget(parent) {}
+
+void BarGauge::SetColors(const QColor& fore, const QColor& back) {
+    fore_ = fore;
+    back_ = back;
+    update();
+}
+
+void BarGauge::SetMinMax(int min, int max) {
+    min_ = min;
+    max_ = std::max(min, max);
+    progress_ = std::clamp(progress_, min_, max_);
+    update();
+}
+
+void BarGauge::SetMaxValue(int max) { SetMinMax(min_, max); }
+
+void BarGauge::SetProgress(int progress) {
+    progress = std::clamp(progress, min_, max_);
+    if (progress == progress_) return;
+    progress_ = progress;
+    update();
+}
+
+void BarGauge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, back_);
+    if (max_ > min_) {
+        const int w = static_cast<int>(int64_t{r.width() - 2} * (progress_ - min_) / (max_ - min_));
+        p.fillRect(QRect(1, 1, w, r.height() - 2), fore_);
+    }
+    p.setPen(QColor(64, 64, 64));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+// ---- PictureBox
+
+PictureBox::PictureBox(const QString& picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
+PictureBox::~PictureBox() = default;
+
+void PictureBox::SetPicture(const QString& picture) {
+    if (picture == picture_) return;
+    picture_ = picture;
+    renderer_.reset();
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    if (picture_.isEmpty()) return;
+    if (!renderer_) renderer_ = std::make_unique<QSvgRenderer>(PicturePath(picture_));
+    if (!renderer_->isValid()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer_->render(&p, FitInto(renderer_->defaultSize(), QRectF(rect())));
+}
+
+// ---- PictureButton
+
+PictureButton::PictureButton(const QString& picture, QWidget* parent) : QPushButton(parent), picture_(picture) {}
+PictureButton::~PictureButton() = default;
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    opt.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    if (!renderer_) renderer_ = std::make_unique<QSvgRenderer>(PicturePath(picture_));
+    if (!renderer_->isValid()) return;
+    p.setRenderHint(QPainter::Antialiasing);
+    const int inset = std::max(3, std::min(width(), height()) / 20);
+    QRectF target = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (isDown()) target.translate(1, 1);
+    renderer_->render(&p, FitInto(renderer_->defaultSize(), target));
+}
+
+// ---- GlyphButton
+
+GlyphButton::GlyphButton(const QString& caption, Glyph glyph, QWidget* parent) : QPushButton(caption, parent), glyph_(glyph) {
+    if (glyph_ == Glyph::Ok) setIcon(QIcon(PicturePath(QStringLiteral("glyph_ok"))));
+    if (glyph_ == Glyph::Close) setIcon(QIcon(PicturePath(QStringLiteral("glyph_close"))));
+}
+
+void GlyphButton::resizeEvent(QResizeEvent* e) {
+    QPushButton::resizeEvent(e);
+    const int s = std::max(12, std::min(height() - 8, fontMetrics().height() + 6));
+    setIconSize(QSize(s, s));
+}
+
+// ---- SpinEdit
+
+SpinEdit::SpinEdit(int min, int max, int maxLength, QWidget* parent) : QSpinBox(parent), maxLength_(maxLength) {
+    setRange(min, max);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    lineEdit()->setMaxLength(maxLength);
+    setKeyboardTracking(false);
+}
+
+QValidator::State SpinEdit::validate(QString& input, int&) const {
+    if (input.size() > maxLength_) return QValidator::Invalid;
+    if (input.isEmpty()) return QValidator::Intermediate;
+    for (QChar c : input)
+        if (!c.isDigit()) return QValidator::Invalid;
+    const int v = input.toInt();
+    return (v >= minimum() && v <= maximum()) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void SpinEdit::fixup(QString& input) const {
+    bool ok = false;
+    const int v = input.toInt(&ok);
+    if (!ok) {
+        input = QString::number(value());
+        return;
+    }
+    input = QString::number(std::clamp(v, minimum(), maximum()));
+}
+
+void SpinEdit::Commit() {
+    QString text = lineEdit()->text();
+    int pos = 0;
+    if (validate(text, pos) != QValidator::Acceptable) fixup(text);
+    setValue(text.toInt());
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent* e) {
+    Commit();
+    QSpinBox::focusOutEvent(e);
+}
+
+// ---- RadioGroup
+
+RadioGroup::RadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void RadioGroup::SetItems(const QStringList& items) {
+    const int keep = ItemIndex();
+    while (Count() > items.size()) {
+        delete buttons_.back();
+        buttons_.pop_back();
+    }
+    while (Count() < items.size()) {
+        auto* b = new QRadioButton(this);
+        b->setAutoExclusive(true);
+        b->setFont(font());
+        connect(b, &QRadioButton::clicked, this, [this] { Q_EMIT Clicked(); });
+        b->show();
+        buttons_.push_back(b);
+    }
+    for (int i = 0; i < items.size(); ++i) buttons_[static_cast<size_t>(i)]->setText(items[i]);
+    if (keep >= Count()) SetItemIndex(Count() - 1);
+    Arrange();
+}
+
+QStringList RadioGroup::Items() const {
+    QStringList out;
+    for (auto* b : buttons_) out << b->text();
+    return out;
+}
+
+void RadioGroup::SetItemText(int index, const QString& text) { buttons_.at(static_cast<size_t>(index))->setText(text); }
+
+int RadioGroup::ItemIndex() const {
+    for (int i = 0; i < Count(); ++i)
+        if (buttons_[static_cast<size_t>(i)]->isChecked()) return i;
+    return -1;
+}
+
+void RadioGroup::SetItemIndex(int index) {
+    index = std::clamp(index, -1, Count() - 1);
+    if (index < 0) {
+        for (auto* b : buttons_) {
+            b->setAutoExclusive(false);
+            b->setChecked(false);
+            b->setAutoExclusive(true);
+        }
+        return;
+    }
+    buttons_[static_cast<size_t>(index)]->setChecked(true);
+}
+
+void RadioGroup::SetColumns(int columns) {
+    columns_ = std::max(1, columns);
+    Arrange();
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* e) {
+    QGroupBox::resizeEvent(e);
+    Arrange();
+}
+
+void RadioGroup::changeEvent(QEvent* e) {
+    QGroupBox::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        for (auto* b : buttons_) b->setFont(font());
+        Arrange();
+    }
+}
+
+void RadioGroup::Arrange() {
+    // As the classic radio group: the items share the client area evenly, column by column.
+    if (buttons_.empty()) return;
+    const int top = fontMetrics().height() + 2;
+    const int left = 8;
+    const int w = std::max(1, width() - left - 4);
+    const int h = std::max(1, height() - top - 4);
+    const int n = Count();
+    const int perColumn = (n + columns_ - 1) / columns_;
+    const int colWidth = w / columns_;
+    const int rowHeight = h / std::max(1, perColumn);
+    for (int i = 0; i < n; ++i) {
+        const int c = i / perColumn, r = i % perColumn;
+        buttons_[static_cast<size_t>(i)]->setGeometry(left + c * colWidth, top + r * rowHeight, colWidth - 2,
+                                                      std::max(rowHeight, fontMetrics().height() + 2));
+    }
+}

@@ -1,0 +1,59 @@
+#include "windowscale.h"
+
+#include <QWidget>
+
+namespace {
+
+void ScaleFont(QWidget* w, const Scaler& s) {
+    QFont f = w->font();
+    if (f.pixelSize() > 0) {
+        f.setPixelSize(std::max(1, s.ScaleContents(f.pixelSize())));
+    } else if (f.pointSizeF() > 0) {
+        // Points at 96 dpi, as the design's fonts are given.
+        f.setPixelSize(std::max(1, s.ScaleContents(static_cast<int>(f.pointSizeF() * 96 / 72 + 0.5))));
+    }
+    w->setFont(f);
+}
+
+void ScaleChildren(QWidget* parent, const Scaler& s) {
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow()) continue;
+        const QRect g = w->geometry();
+        const int left = s.ScaleContents(g.left()), top = s.ScaleContents(g.top());
+        w->setGeometry(left, top, s.ScaleContents(g.width()), s.ScaleContents(g.height()));
+        if (w->testAttribute(Qt::WA_SetFont)) ScaleFont(w, s);
+        ScaleChildren(w, s);
+    }
+}
+
+}  // namespace
+
+void ScaleContents(QWidget* window, const Scaler& s) {
+    ScaleFont(window, s);
+    ScaleChildren(window, s);
+}
+
+void ScaleSetupWindow(QWidget* window, const Scaler& s, const QRect& available) {
+    ScaleContents(window, s);
+    // The width follows the screen's width, the contents its height: on a screen narrower
+    // than 4:3 the window would cut its own contents, so it never gets narrower than they are.
+    const QRect used = window->childrenRect();
+    const int width = std::max(s.ScaleX(window->width()), used.right() + 1 + s.ScaleContents(8));
+    const int height = std::max(s.ScaleY(window->height()), used.bottom() + 1 + s.ScaleContents(8));
+    window->resize(width, height);
+    CentreIn(window, available);
+}
+
+void ShowMaximised(QWidget* window, const QRect& available) {
+    window->setGeometry(available);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void CentreIn(QWidget* window, const QRect& available) {
+    const QSize size = window->size();
+    window->move(available.left() + (available.width() - size.width()) / 2,
+                 available.top() + (available.height() - size.height()) / 2);
+}

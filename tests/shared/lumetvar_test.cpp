@@ -1,0 +1,100 @@
+#include "core/ioerror.h"
+#include "core/lumetvar.h"
+#include "core/results.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordResultTest : public SessionTest {
+protected:
+    RecordResultTest() : lv(ctx.env, feedback, random) { lv.SetGradeDefaults(); }
+    void Record(const QByteArray& code, int right, int count) {
+        lv.RecordResult("", "", "", code, right, count, 0, 0, 0, 0, 0);
+    }
+    std::vector<ResultRecord> Records(const QString& file) { return DecodeResults(ReadFile(file)); }
+    LumetVar lv;
+};
+
+}  // namespace
+
+TEST_F(RecordResultTest, AppendsTheRecordThenShowsTheGrade) {
+    WritePupil("abc def ghi", "Rossi", "3B");
+    lv.GradeDisplayMode = 1;
+    lv.RecordResult("", "", "", "TABLX_2_9-15", 19, 20, 0, 0, 0, 0, 0);
+    const auto recs = Records("abc_def_.rs1");
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].DateText, "20/12/26");
+    EXPECT_EQ(recs[0].ExerciseCode, "TABLX_2_9-15");
+    EXPECT_EQ(recs[0].PupilNames, " ");
+    EXPECT_EQ(recs[0].PupilGroup, "");
+    EXPECT_EQ(recs[0].RightCount, 19);
+    EXPECT_EQ(recs[0].QuestionCount, 20);
+    EXPECT_EQ(lv.Grade, 5);
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|1|5|19|20"});
+}
+
+TEST_F(RecordResultTest, CutsALongCodeAndALongDate) {
+    WritePupil("abc");
+    ctx.env.shortDatePattern = QStringLiteral("dd/MM/yyyy");
+    ctx.env.today = [] { return QDate(2005, 12, 15); };
+    Record("TABLX_2_9-120", 1, 1);
+    const auto recs = Records("abc.rs1");
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].ExerciseCode, "TABLX_2_9-12");
+    EXPECT_EQ(recs[0].DateText, "15/12/20");
+}
+
+TEST_F(RecordResultTest, EmptyFirstLineRecordsIntoDotRs1) {
+    WritePupil("");
+    Record("X", 1, 2);
+    EXPECT_EQ(Records(".rs1").size(), 1u);
+    EXPECT_EQ(feedback.Last(), "voto3|0|1|1|2");
+}
+
+TEST_F(RecordResultTest, MissingPupilFileFailsBeforeAnyWriteAndShowsNoGrade) {
+    EXPECT_THROW(Record("X", 1, 1), IoError);
+    EXPECT_TRUE(feedback.calls.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.rs1"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(RecordResultTest, KeyLeavingTheDirectoryFailsAndShowsNoGrade) {
+    WritePupil("../x");
+    EXPECT_THROW(Record("X", 1, 1), IoError);
+    EXPECT_TRUE(feedback.calls.empty());
+}
+
+TEST_F(RecordResultTest, PraiseDrawsOneOfThree) {
+    random.Push({0, 1, 2});
+    lv.PraiseAnswer();
+    lv.PraiseAnswer();
+    lv.PraiseAnswer();
+    EXPECT_EQ(feedback.calls, (std::vector<std::string>{"esatto1", "esatto2", "esatto3"}));
+    EXPECT_EQ(random.asked, (std::vector<int>{3, 3, 3}));
+}
+
+TEST(Scaling, MultipliesFirstAndTruncates) {
+    const Scaler s(QSize(1024, 768));
+    EXPECT_EQ(s.ScaleX(40), 64);
+    EXPECT_EQ(s.ScaleY(40), 64);
+    EXPECT_EQ(Scaler(QSize(800, 600)).ScaleY(25), 31);
+    EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleX(30), 90);
+    EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleY(30), 67);
+}
+
+TEST(ShortDate, CLocaleUsesDayMonthYearOfTwoDigits) {
+    EXPECT_EQ(Environment::SystemShortDatePattern(), QStringLiteral("dd/MM/yy"));
+}
+
+TEST_F(SessionTest, LaunchProgramStartsTheFileOfTheWorkingDirectoryThere) {
+    // A program that leaves a mark in its working directory.
+    WriteFile("prog", "#!/bin/sh\npwd > started.txt\n");
+    QFile::setPermissions(Path("prog"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    LaunchProgram(ctx.env, "prog", "", "", SW_SHOW);
+    for (int i = 0; i < 100 && !Exists("started.txt"); ++i) QTest::qWait(50);
+    EXPECT_EQ(ReadFile("started.txt").trimmed(), QFileInfo(dir.path()).canonicalFilePath().toUtf8());
+}

@@ -1,0 +1,103 @@
+#include "testsupport.h"
+
+#include "core/texts.h"
+
+#include <QDir>
+#include <QFile>
+
+int ScriptedRandom::Random(int n) {
+    asked.push_back(n);
+    if (values_.empty()) {
+        ADD_FAILURE() << "unscripted draw Random(" << n << ")";
+        return 0;
+    }
+    const int v = values_.front();
+    values_.pop_front();
+    if (v < 0 || (n > 0 && v >= n) || (n <= 0 && v != 0)) ADD_FAILURE() << "scripted " << v << " does not fit Random(" << n << ")";
+    return v;
+}
+
+namespace {
+std::string U(const QByteArray& cp1252) { return FromCp1252(cp1252).toStdString(); }
+}  // namespace
+
+void RecordingFeedback::Add(std::string call) {
+    calls.push_back(call);
+    if (during) during(calls.back());
+}
+
+void RecordingFeedback::voto3(int32_t mode, int32_t grade, int32_t right, int32_t count) {
+    Add("voto3|" + std::to_string(mode) + "|" + std::to_string(grade) + "|" + std::to_string(right) + "|" +
+        std::to_string(count));
+}
+void RecordingFeedback::errore1(const QByteArray& t1, const QByteArray& t2) { Add("errore1|" + U(t1) + "|" + U(t2)); }
+void RecordingFeedback::errore2(const QByteArray& t) { Add("errore2|" + U(t)); }
+void RecordingFeedback::scaduto1(int32_t mode, const QByteArray& t1, const QByteArray& t2) {
+    Add("scaduto1|" + std::to_string(mode) + "|" + U(t1) + "|" + U(t2));
+}
+void RecordingFeedback::messaggio1(const QByteArray& t) { Add("messaggio1|" + U(t)); }
+void RecordingFeedback::getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_t& flag) {
+    lastNameFlag = flag;
+    const std::string call = "getname|" + U(l1) + "|" + U(l2) + "|" + U(l3);
+    l1 = nameLine1;
+    l2 = nameLine2;
+    l3 = nameLine3;
+    Add(call);
+}
+
+void RecordingErrorBox::Show(QWidget*, const IoError& error) {
+    shown.push_back(error.FileName().toStdString() + ": " + error.Reason().toStdString());
+}
+
+void RecordingHelp::ShowTopic(const QString& helpFile, const QString& topic) {
+    topics.push_back(helpFile.toStdString() + "#" + topic.toStdString());
+}
+
+SessionTest::SessionTest() {
+    ctx.env.workDir = dir.path();
+    ctx.env.screen = QSize(640, 480);
+    ctx.env.available = QRect(0, 0, 640, 480);
+    ctx.env.today = [] { return QDate(2026, 12, 20); };
+    ctx.env.shortDatePattern = QStringLiteral("dd/MM/yy");
+    ctx.feedback = &feedback;
+    ctx.random = &random;
+    ctx.errors = &errors;
+    ctx.help = &help;
+    ctx.quit = [this] { ++quits; };
+    WriteFile(QStringLiteral("lm1.ini"), QByteArray(960, '\0'));
+}
+
+QString SessionTest::Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+void SessionTest::WriteFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+    f.write(bytes);
+}
+
+QByteArray SessionTest::ReadFile(const QString& name) const {
+    QFile f(Path(name));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+bool SessionTest::Exists(const QString& name) const { return QFile::exists(Path(name)); }
+void SessionTest::Remove(const QString& name) const { QFile::remove(Path(name)); }
+
+void SessionTest::WritePupil(const QByteArray& l1, const QByteArray& l2, const QByteArray& l3) const {
+    WriteFile(QStringLiteral("alunno.att"), l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n");
+}
+
+void SessionTest::SetScreen(int w, int h) {
+    ctx.env.screen = QSize(w, h);
+    ctx.env.available = QRect(0, 0, w, h);
+}
+
+QByteArray SettingsBytes(std::initializer_list<std::pair<int, int32_t>> slotValues) {
+    QByteArray b(80, '\0');
+    for (auto [k, v] : slotValues) {
+        const auto u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i) b[4 * k + i] = static_cast<char>(u >> (8 * i));
+    }
+    return b;
+}

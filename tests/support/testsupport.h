@@ -1,0 +1,99 @@
+// Fakes for the seams and a fixture with a working directory of its own: the scripted random
+// source, the recording feedback, error box and help, and an AppContext built from them.
+#pragma once
+
+#include "core/lumetvar.h"
+#include "ui/context.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Returns the scripted values in order; a draw the script does not have, or a value that
+// does not fit the draw, fails the test.
+class ScriptedRandom : public RandomSource {
+public:
+    ScriptedRandom() = default;
+    ScriptedRandom(std::initializer_list<int> values) : values_(values) {}
+    void Push(std::initializer_list<int> values) { values_.insert(values_.end(), values); }
+    void Push(int value) { values_.push_back(value); }
+    int Random(int n) override;
+    void Randomize() override { ++randomized; }
+    size_t Left() const { return values_.size(); }
+    std::vector<int> asked;  // the n of every draw, in order
+    int randomized = 0;
+
+private:
+    std::deque<int> values_;
+};
+
+// Records every call as "name|arg|arg" (texts in UTF-8); returns at once.
+class RecordingFeedback : public Feedback {
+public:
+    void voto3(int32_t mode, int32_t grade, int32_t right, int32_t count) override;
+    void esatto1() override { Add("esatto1"); }
+    void esatto2() override { Add("esatto2"); }
+    void esatto3() override { Add("esatto3"); }
+    void errore1(const QByteArray& t1, const QByteArray& t2) override;
+    void errore2(const QByteArray& t) override;
+    void scaduto1(int32_t mode, const QByteArray& t1, const QByteArray& t2) override;
+    void messaggio1(const QByteArray& t) override;
+    void getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_t& flag) override;
+
+    std::vector<std::string> calls;
+    // What getname answers (Windows-1252 bytes); the flag it was given.
+    QByteArray nameLine1, nameLine2, nameLine3;
+    int lastNameFlag = -1;
+    // Runs inside every call, after it is recorded: a test may act while feedback is "shown".
+    std::function<void(const std::string&)> during;
+
+    std::string Last() const { return calls.empty() ? std::string() : calls.back(); }
+    void Clear() { calls.clear(); }
+
+private:
+    void Add(std::string call);
+};
+
+class RecordingErrorBox : public ErrorBox {
+public:
+    void Show(QWidget* parent, const IoError& error) override;
+    std::vector<std::string> shown;  // "file: reason"
+};
+
+class RecordingHelp : public HelpViewer {
+public:
+    void ShowTopic(const QString& helpFile, const QString& topic) override;
+    std::vector<std::string> topics;  // "file#topic"
+};
+
+// A working directory of its own with "lm1.ini" (12 records of zeros), and a context whose
+// screen is 640 x 480 and whose date is 20/12/26.
+class SessionTest : public ::testing::Test {
+protected:
+    SessionTest();
+
+    QString Path(const QString& name) const;
+    void WriteFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray ReadFile(const QString& name) const;
+    bool Exists(const QString& name) const;
+    void Remove(const QString& name) const;
+    void WritePupil(const QByteArray& line1, const QByteArray& line2 = "", const QByteArray& line3 = "") const;
+    // Screen size for windows created after the call.
+    void SetScreen(int w, int h);
+
+    QTemporaryDir dir;
+    ScriptedRandom random;
+    RecordingFeedback feedback;
+    RecordingErrorBox errors;
+    RecordingHelp help;
+    AppContext ctx;
+    int quits = 0;
+};
+
+// 80 bytes of a settings record with the given slots, the others zero.
+QByteArray SettingsBytes(std::initializer_list<std::pair<int, int32_t>> slotValues);
