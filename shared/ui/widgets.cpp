@@ -205,7 +205,6 @@ void RadioGroup::SetItems(const QStringList& items) {
     while (Count() < items.size()) {
         auto* b = new QRadioButton(this);
         b->setAutoExclusive(true);
-        b->setFont(font());
         connect(b, &QRadioButton::clicked, this, [this] { Q_EMIT Clicked(); });
         b->show();
         buttons_.push_back(b);
@@ -254,10 +253,7 @@ void RadioGroup::resizeEvent(QResizeEvent* e) {
 
 void RadioGroup::changeEvent(QEvent* e) {
     QGroupBox::changeEvent(e);
-    if (e->type() == QEvent::FontChange) {
-        for (auto* b : buttons_) b->setFont(font());
-        Arrange();
-    }
+    if (e->type() == QEvent::FontChange) Arrange();
 }
 
 void RadioGroup::Arrange() {

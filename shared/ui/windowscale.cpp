@@ -42,6 +42,15 @@ void ScaleSetupWindow(QWidget* window, const Scaler& s, const QRect& available) 
     const int width = std::max(s.ScaleX(window->width()), used.right() + 1 + s.ScaleContents(8));
     const int height = std::max(s.ScaleY(window->height()), used.bottom() + 1 + s.ScaleContents(8));
     window->resize(width, height);
+    // On a screen wider than 4:3 the window grows more than its contents: keep them centred
+    // rather than crowded on the left.
+    const int spare = width - (used.right() + 1 + used.left());
+    if (spare > 1) {
+        for (QObject* o : window->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow()) w->move(w->x() + spare / 2, w->y());
+        }
+    }
     CentreIn(window, available);
 }
 

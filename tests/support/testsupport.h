@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// Readable values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
+
 // Returns the scripted values in order; a draw the script does not have, or a value that
 // does not fit the draw, fails the test.
 class ScriptedRandom : public RandomSource {

@@ -1,0 +1,10 @@
+#include "tabprogram.h"
+#include "ui/program.h"
+
+int main(int argc, char** argv) {
+    return RunProgram(argc, argv, "tab", [](AppContext& ctx) {
+        auto program = std::make_shared<TabProgram>(ctx);
+        program->setup->show();
+        return std::shared_ptr<void>(program);
+    });
+}

@@ -1,0 +1,115 @@
+#include "tab2.h"
+
+#include "core/texts.h"
+#include "tab1.h"
+
+#include <QLabel>
+
+Ttab2f::Ttab2f(ProgramCore& core, TabState& state)
+    : SetupFrame(core, QStringLiteral("TABELLINE"), QSize(538, 317), 10), state_(state) {
+    setObjectName(QStringLiteral("Ttab2f"));
+
+    Panel1 = new Panel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(24, 8, 185, 73);
+    Label1 = new QLabel(QStringLiteral("Dalla tabellina del"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 16, 108, 16);
+    SpinEdit1 = new SpinEdit(2, 8, 1, Panel1);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setGeometry(120, 8, 33, 22);
+    SpinEdit1->setValue(2);
+    Label2 = new QLabel(QStringLiteral("alla tabellina del"), Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(8, 40, 108, 16);
+    SpinEdit2 = new SpinEdit(2, 9, 1, Panel1);
+    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+    SpinEdit2->setGeometry(120, 40, 33, 22);
+    SpinEdit2->setValue(9);
+
+    RadioGroup1 = new RadioGroup(QStringLiteral("TIPO DI TABELLINA"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(264, 8, 233, 73);
+    RadioGroup1->SetItems({QStringLiteral("tabellina della moltiplicazione"), QStringLiteral("tabellina della divisione")});
+    RadioGroup1->SetItemIndex(0);
+
+    GroupBox1 = new TimeGroup(this, session_, {0, 96, 273, 65}, {8, 23, 49, 22}, {72, 24, 193, 25}, 15);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("Visualizzazione schema"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    GroupBox3->setGeometry(336, 112, 129, 49);
+    schemabutton = new QPushButton(QStringLiteral("Disattivata"), GroupBox3);
+    schemabutton->setObjectName(QStringLiteral("schemabutton"));
+    schemabutton->setGeometry(16, 16, 97, 25);
+    connect(schemabutton, &QPushButton::clicked, this, &Ttab2f::schemabuttonClick);
+
+    BitBtn1 = new GlyphButton(QStringLiteral("OK: inizia gli esercizi"), Glyph::Ok, this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(280, 192, 153, 49);
+    connect(BitBtn1, &QPushButton::clicked, this, &Ttab2f::BitBtn1Click);
+    BitBtn2 = new GlyphButton(QStringLiteral("Esce dal programma"), Glyph::Close, this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(66, 200, 127, 33);
+    connect(BitBtn2, &QPushButton::clicked, this, &Ttab2f::BitBtn2Click);
+
+    SetOkButton(BitBtn1);
+    FormCreate();
+}
+
+void Ttab2f::FormCreate() {
+    ScaleAndHelp();
+    lv_.GradeDisplayMode = 0;
+    lv_.SetGradeDefaults();
+    if (!ReadSettings(SettingsRecordOf::Tab, settings_)) return;
+    const auto& slot = settings_.Slot;
+    session_.AnswerTime = slot[1];
+    SpinEdit1->setValue(slot[2]);
+    SpinEdit2->setValue(slot[3]);
+    const int kind = slot[4];
+    if (kind < 2) {
+        RadioGroup1->SetItemIndex(std::max(kind, 0));
+        schemabutton->setText(QStringLiteral("Disattivata"));
+        state_.SchemaOn = false;
+    } else {
+        RadioGroup1->SetItemIndex(kind - 2);
+        schemabutton->setText(QStringLiteral("Attivata"));
+        state_.SchemaOn = true;
+    }
+    GroupBox1->Restore(session_.AnswerTime);
+}
+
+void Ttab2f::schemabuttonClick() {
+    state_.SchemaOn = !state_.SchemaOn;
+    schemabutton->setText(state_.SchemaOn ? QStringLiteral("Attivata") : QStringLiteral("Disattivata"));
+}
+
+void Ttab2f::BitBtn1Click() {
+    CommitSpinEdits();
+    state_.FromTable = SpinEdit1->value();
+    state_.ToTable = SpinEdit2->value();
+    if (state_.FromTable > state_.ToTable) {
+        std::swap(state_.FromTable, state_.ToTable);
+        SpinEdit1->setValue(state_.FromTable);
+        SpinEdit2->setValue(state_.ToTable);
+    }
+    session_.AnswerTime = GroupBox1->TimeForStart();
+    const int item = RadioGroup1->ItemIndex();
+    state_.IsMultiplication = item == 0;
+    const QByteArray prefix = state_.IsMultiplication ? "TABLX" : "TABL:";
+    session_.ExerciseCode = prefix + '_' + DecimalText(state_.FromTable) + '_' + DecimalText(state_.ToTable) + '-' +
+                            DecimalText(session_.AnswerTime);
+    session_.TimeControlOn = session_.AnswerTime != 0;
+
+    SettingsRecord record = settings_;
+    record.Slot[1] = session_.AnswerTime;
+    record.Slot[2] = state_.FromTable;
+    record.Slot[3] = state_.ToTable;
+    record.Slot[4] = std::max(item, 0) + (state_.SchemaOn ? 2 : 0);
+    if (!WriteSettings(SettingsRecordOf::Tab, record)) return;
+    settings_ = record;
+
+    quiz_->ShowMaximised();
+    hide();
+}
+
+void Ttab2f::BitBtn2Click() { close(); }

@@ -1,0 +1,260 @@
+// The times tables program driven as the pupil drives it: the setup window restored from and
+// stored into record 4, the quiz with scripted draws, typed answers, the countdown and the
+// schema of products, and the recorded session.
+#include "core/results.h"
+#include "support/testsupport.h"
+#include "tabprogram.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class TabTest : public SessionTest {
+protected:
+    // lm1.ini with record 4 set to these slots and a recognisable pattern elsewhere.
+    void Settings(std::initializer_list<std::pair<int, int32_t>> slotValues) {
+        QByteArray file(960, '\0');
+        for (int i = 0; i < 960; ++i) file[i] = static_cast<char>(i % 251);
+        file.replace(4 * 80, 80, SettingsBytes(slotValues));
+        // bytes of record 4 that tab does not use keep a pattern too
+        for (int i = 0; i < 4; ++i) file[4 * 80 + i] = static_cast<char>(0xA0 + i);
+        for (int i = 20; i < 80; ++i) file[4 * 80 + i] = static_cast<char>(i);
+        WriteFile("lm1.ini", file);
+    }
+    void Open() { program = std::make_unique<TabProgram>(ctx); program->setup->show(); }
+    Ttab2f& Win2() { return *program->setup; }
+    Ttab1f& Quiz() { return *program->quiz; }
+    // OK in the setup window, with the first question's draws scripted.
+    void Start(int multiplier, int tableDraw) {
+        random.Push({multiplier, tableDraw});
+        QTest::mouseClick(Win2().BitBtn1, Qt::LeftButton);
+        ASSERT_TRUE(Quiz().isVisible());
+    }
+    void Type(const char* text) { QTest::keyClicks(Quiz().Edit1, text); }
+    QString Cell(int col, int row) { return Quiz().StringGrid1->item(row, col)->text(); }
+    std::unique_ptr<TabProgram> program;
+};
+
+}  // namespace
+
+TEST_F(TabTest, RecordOfZerosOpensAtMultiplicationsFromTwoWithoutSchemaOrTimeLimit) {
+    Open();
+    EXPECT_EQ(Win2().SpinEdit1->value(), 2);
+    EXPECT_EQ(Win2().SpinEdit2->value(), 2);
+    EXPECT_EQ(Win2().RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(Win2().schemabutton->text(), "Disattivata");
+    EXPECT_EQ(Win2().GroupBox1->title(), "Nessun limite di tempo per le risposte");
+    EXPECT_EQ(Win2().windowTitle(), "TABELLINE");
+}
+
+TEST_F(TabTest, StoredDivisionWithSchemaAndTimeAreRestored) {
+    Settings({{1, 45}, {2, 3}, {3, 5}, {4, 3}});
+    Open();
+    EXPECT_EQ(Win2().SpinEdit1->value(), 3);
+    EXPECT_EQ(Win2().SpinEdit2->value(), 5);
+    EXPECT_EQ(Win2().RadioGroup1->ItemIndex(), 1);
+    EXPECT_EQ(Win2().schemabutton->text(), "Attivata");
+    EXPECT_EQ(Win2().GroupBox1->SpinEditTime->value(), 45);
+    EXPECT_FALSE(Win2().GroupBox1->SpinEditTime->isHidden());
+}
+
+TEST_F(TabTest, KindOutsideTheListSelectsAnItemOfIt) {
+    Settings({{4, 7}});
+    Open();
+    EXPECT_EQ(Win2().RadioGroup1->ItemIndex(), 1);
+    Settings({{4, -4}});
+    Open();
+    EXPECT_EQ(Win2().RadioGroup1->ItemIndex(), 0);
+}
+
+TEST_F(TabTest, MissingSettingsFileKeepsTheDesignValuesAndOkStartsNothing) {
+    Remove("lm1.ini");
+    Open();
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(errors.shown[0], "lm1.ini: il file non esiste");
+    EXPECT_EQ(Win2().SpinEdit1->value(), 2);
+    EXPECT_EQ(Win2().SpinEdit2->value(), 9);
+    EXPECT_EQ(Win2().GroupBox1->SpinEditTime->value(), 15);
+    EXPECT_EQ(Win2().GroupBox1->title(), "tempo per le risposte");
+    QTest::mouseClick(Win2().BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(errors.shown.size(), 2u);
+    EXPECT_FALSE(Quiz().isVisible());
+    EXPECT_TRUE(Win2().isVisible());
+    EXPECT_EQ(random.asked.size(), 0u);
+}
+
+TEST_F(TabTest, RangeGivenBackwardsIsExchangedShownAndStoredWithEveryOtherByteKept) {
+    Settings({{1, 15}, {2, 8}, {3, 3}, {4, 0}});
+    const QByteArray before = ReadFile("lm1.ini");
+    Open();
+    Start(0, 0);
+    EXPECT_EQ(Win2().SpinEdit1->value(), 3);
+    EXPECT_EQ(Win2().SpinEdit2->value(), 8);
+    EXPECT_EQ(program->core.session.ExerciseCode, "TABLX_3_8-15");
+    QByteArray expected = before;
+    expected.replace(4 * 80 + 4, 16, SettingsBytes({{0, 15}, {1, 3}, {2, 8}, {3, 0}}).left(16));
+    EXPECT_EQ(ReadFile("lm1.ini").toHex(), expected.toHex());
+}
+
+TEST_F(TabTest, SchemaWithDivisionStoresKindThreeAndTimeOffStoresZero) {
+    Settings({{1, 0}, {2, 3}, {3, 5}, {4, 0}});
+    Open();
+    Win2().RadioGroup1->Button(1)->click();
+    QTest::mouseClick(Win2().schemabutton, Qt::LeftButton);
+    EXPECT_EQ(Win2().schemabutton->text(), "Attivata");
+    Start(1, 0);
+    EXPECT_EQ(program->core.session.ExerciseCode, "TABL:_3_5-0");
+    const QByteArray rec = ReadFile("lm1.ini").mid(4 * 80, 80);
+    EXPECT_EQ(rec.mid(4, 16), SettingsBytes({{0, 0}, {1, 3}, {2, 5}, {3, 3}}).left(16));
+    EXPECT_FALSE(Quiz().timepanel->isVisible());
+}
+
+TEST_F(TabTest, ReturnPressesOk) {
+    Settings({{2, 2}, {3, 9}});
+    Open();
+    random.Push({3, 5});
+    Win2().activateWindow();
+    QTest::keyClick(Win2().RadioGroup1->Button(0), Qt::Key_Return);
+    EXPECT_TRUE(Quiz().isVisible());
+}
+
+TEST_F(TabTest, F1OpensTheTopicOfTheTimesTables) {
+    Open();
+    Win2().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Win2()));
+    QTest::keyClick(&Win2(), Qt::Key_F1);
+    EXPECT_EQ(help.topics, std::vector<std::string>{"vd0help.hlp#10"});
+}
+
+TEST_F(TabTest, MultiplierIsDrawnFirstThenTheTable) {
+    Settings({{2, 3}, {3, 5}});
+    Open();
+    Start(4, 2);
+    EXPECT_EQ(random.asked, (std::vector<int>{11, 3}));
+    EXPECT_EQ(Quiz().Panel1->Caption(), "Quanto fa 5 per 4 ?");
+    EXPECT_EQ(Quiz().scorepanel->Caption(), "domande: 0; risposte esatte: 0");
+}
+
+TEST_F(TabTest, TwoDigitProductWaitsForTheSecondDigitThenPraises) {
+    Settings({{2, 7}, {3, 7}});
+    Open();
+    Start(3, 0);
+    Type("2");
+    EXPECT_TRUE(feedback.calls.empty());
+    random.Push({2, 0, 0});  // praise, then the next question
+    Type("1");
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"esatto3"});
+    EXPECT_EQ(Quiz().scorepanel->Caption(), "domande: 1; risposte esatte: 1");
+    EXPECT_EQ(Quiz().Edit1->text(), "");
+    EXPECT_EQ(Quiz().Panel1->Caption(), "Quanto fa 7 per 0 ?");
+}
+
+TEST_F(TabTest, LetterForAOneDigitAnswerIsJudgedWrongAtOnce) {
+    Settings({{2, 2}, {3, 2}});
+    Open();
+    Start(3, 0);
+    random.Push({1, 0});
+    Type("a");
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"errore1||2 x 3 = 6"});
+    EXPECT_EQ(program->core.session.WrongCount, 1);
+}
+
+TEST_F(TabTest, DivisionByTenExpectsTwoDigits) {
+    Settings({{2, 8}, {3, 9}, {4, 1}});
+    Open();
+    Start(10, 1);
+    EXPECT_EQ(Quiz().Panel1->Caption(), "Quanto fa 90 diviso 9 ?");
+    Type("1");
+    EXPECT_TRUE(feedback.calls.empty());
+    random.Push({0, 1, 0});
+    Type("0");
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"esatto1"});
+}
+
+TEST_F(TabTest, TimeoutGivesTheEquationAndCountsWrong) {
+    Settings({{1, 5}, {2, 7}, {3, 7}});
+    Open();
+    Start(3, 0);
+    EXPECT_TRUE(Quiz().timepanel->isVisible());
+    EXPECT_EQ(Quiz().Gauge1->MaxValue(), 5);
+    random.Push({5, 0});
+    for (int t = 0; t < 5; ++t) Quiz().Timer1Timer();
+    EXPECT_TRUE(feedback.calls.empty());
+    Quiz().Timer1Timer();
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"scaduto1|1||7 x 3 = 21"});
+    EXPECT_EQ(Quiz().scorepanel->Caption(), "domande: 1; risposte esatte: 0");
+    EXPECT_TRUE(Quiz().Timer1->isActive());
+}
+
+TEST_F(TabTest, SchemaBlanksTheProductOfTheFactAndWritesItBackAfterTheCheck) {
+    Settings({{1, 5}, {2, 7}, {3, 7}, {4, 2}});
+    Open();
+    Start(3, 0);  // 7 x 3
+    auto* grid = Quiz().StringGrid1;
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(Cell(2, 6), " ");
+    EXPECT_EQ(Cell(6, 2), " ");
+    EXPECT_EQ(Cell(1, 6), "14");
+    EXPECT_EQ(grid->currentRow(), 6);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    const auto ranges = grid->selectedRanges();
+    ASSERT_EQ(ranges.size(), 1);
+    EXPECT_EQ(ranges[0].topRow(), 0);
+    EXPECT_EQ(ranges[0].leftColumn(), 0);
+    EXPECT_EQ(ranges[0].bottomRow(), 6);
+    EXPECT_EQ(ranges[0].rightColumn(), 2);
+    random.Push({7, 0});  // a wrong answer draws no praise; 7 x 7 comes next
+    Type("20");
+    EXPECT_EQ(feedback.Last(), "errore1||7 x 3 = 21");
+    EXPECT_EQ(Cell(2, 6), "21");
+    EXPECT_EQ(Cell(6, 2), "21");
+    // 7 x 7 blanks one cell only, and a timeout writes it back too.
+    EXPECT_EQ(Cell(6, 6), " ");
+    random.Push({0, 0});  // 7 x 0 comes next
+    for (int t = 0; t < 6; ++t) Quiz().Timer1Timer();
+    EXPECT_EQ(feedback.Last(), "scaduto1|1||7 x 7 = 49");
+    EXPECT_EQ(Cell(6, 6), "49");
+    // A zero product hides the grid for this question only.
+    EXPECT_FALSE(grid->isVisible());
+    random.Push({0, 2, 0});  // praise, then 7 x 2
+    Type("0");
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(Cell(1, 6), " ");
+}
+
+TEST_F(TabTest, DivisionSchemaPointsAtTheDividendWithoutBlanking) {
+    Settings({{2, 6}, {3, 6}, {4, 3}});
+    Open();
+    Start(4, 0);  // 24 : 6
+    auto* grid = Quiz().StringGrid1;
+    EXPECT_EQ(Quiz().Panel1->Caption(), "Quanto fa 24 diviso 6 ?");
+    EXPECT_EQ(grid->currentRow(), 5);
+    EXPECT_EQ(grid->currentColumn(), 3);
+    EXPECT_EQ(Cell(3, 5), "24");
+    // The question sits right of the grid.
+    EXPECT_EQ(Quiz().Panel1->x(), 370);
+    EXPECT_EQ(Quiz().Edit1->pos(), QPoint(408, 272));
+}
+
+TEST_F(TabTest, StopRecordsTheSessionWithItsCodeCutToTwelve) {
+    WritePupil("abc def ghi", "Rossi", "3B");
+    Settings({{1, 120}, {2, 2}, {3, 9}});
+    Open();
+    Start(3, 0);  // 2 x 3
+    random.Push({0, 1, 1});
+    Type("6");
+    random.Push({1, 1});
+    Type("7");
+    feedback.Clear();
+    QTest::mouseClick(Quiz().stopbtn, Qt::LeftButton);
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|0|1|1|2"});
+    const auto recs = DecodeResults(ReadFile("abc_def_.rs1"));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].ExerciseCode, "TABLX_2_9-12");
+    EXPECT_EQ(recs[0].RightCount, 1);
+    EXPECT_EQ(recs[0].QuestionCount, 2);
+    EXPECT_EQ(recs[0].ExtraKind, 0);
+    EXPECT_EQ(quits, 1);
+}
