@@ -1,0 +1,239 @@
+#include "lm1.h"
+
+#include "showvoti.h"
+
+#include "core/lumetvar.h"
+#include "core/results.h"
+#include "core/texts.h"
+#include "ui/errorbox.h"
+#include "ui/fonts.h"
+#include "ui/helpwindow.h"
+#include "ui/widgets.h"
+#include "ui/windowscale.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+constexpr const char* HelpFile = "lm2.hlp";
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+QAction* AddSeparator(QMenu* menu, const char* name) {
+    QAction* a = menu->addSeparator();
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+}  // namespace
+
+Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("lumetto1"));
+    setWindowTitle(QStringLiteral(" "));
+    setFont(DefaultWindowFont());
+    // 491 x 300 with the frame of the design's platform: the client area is 483 x 273.
+    setGeometry(303, 129, 483, 273);
+
+    BitBtn1_ = new PictureButton(QStringLiteral("launcher_start"), this);
+    BitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1_->setGeometry(16, 56, 145, 145);
+    BitBtn1_->setToolTip(QStringLiteral("INIZIA UN ESERCIZIO"));
+    BitBtn2_ = new PictureButton(QStringLiteral("launcher_results"), this);
+    BitBtn2_->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2_->setGeometry(176, 56, 145, 145);
+    BitBtn2_->setToolTip(QStringLiteral("CONTROLLA I RISULTATI, ECC."));
+    BitBtn3_ = new PictureButton(QStringLiteral("launcher_exit"), this);
+    BitBtn3_->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3_->setGeometry(331, 56, 137, 145);
+    BitBtn3_->setToolTip(QStringLiteral("PER USCIRE DAL PROGRAMMA"));
+
+    PopupMenu1_ = new QMenu(this);
+    PopupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(AddItem(PopupMenu1_, "Contarello1", QStringLiteral("Primi calcoli")), &QAction::triggered, this,
+            &Tlumetto1::Contarello1Click);
+    connect(AddItem(PopupMenu1_, "Letabelline1", QStringLiteral("Le tabelline")), &QAction::triggered, this,
+            &Tlumetto1::Letabelline1Click);
+    connect(AddItem(PopupMenu1_, "Le4operazioni1", QStringLiteral("Le 4 operazioni")), &QAction::triggered, this,
+            &Tlumetto1::Le4operazioni1Click);
+    connect(AddItem(PopupMenu1_, "equvalenze1", QStringLiteral("10,100, 100, equivalenze")), &QAction::triggered,
+            this, &Tlumetto1::equvalenze1Click);
+    connect(AddItem(PopupMenu1_, "Lefrazioni1", QStringLiteral("Le frazioni")), &QAction::triggered, this,
+            &Tlumetto1::Lefrazioni1Click);
+
+    PopupMenu2_ = new QMenu(this);
+    PopupMenu2_->setObjectName(QStringLiteral("PopupMenu2"));
+    Controllagliultimirisultati1_ =
+        AddItem(PopupMenu2_, "Controllagliultimirisultati1", QStringLiteral("Controlla gli ultimi risultati"));
+    Controllagliultimirisultati1_->setEnabled(false);
+    connect(Controllagliultimirisultati1_, &QAction::triggered, this, &Tlumetto1::Controllagliultimirisultati1Click);
+    controllairisultatiprecedenti1_ =
+        AddItem(PopupMenu2_, "controllairisultatiprecedenti1", QStringLiteral("controlla i risultati precedenti"));
+    controllairisultatiprecedenti1_->setEnabled(false);
+    connect(controllairisultatiprecedenti1_, &QAction::triggered, this,
+            &Tlumetto1::controllairisultatiprecedenti1Click);
+    AddSeparator(PopupMenu2_, "cancellagliultimirisultati1");
+    connect(AddItem(PopupMenu2_, "cambiailnomedichieseguegliesercizi1",
+                    QStringLiteral("cambia il nome di chi esegue gli esercizi")),
+            &QAction::triggered, this, &Tlumetto1::cambiailnomedichieseguegliesercizi1Click);
+    AddSeparator(PopupMenu2_, "N1");
+    connect(AddItem(PopupMenu2_, "Help1", QStringLiteral("Help")), &QAction::triggered, this, &Tlumetto1::Help1Click);
+    connect(AddItem(PopupMenu2_, "informazionisulprogramma1", QStringLiteral("informazioni sul programma")),
+            &QAction::triggered, this, &Tlumetto1::informazionisulprogramma1Click);
+
+    connect(BitBtn1_, &QPushButton::clicked, this, &Tlumetto1::BitBtn1Click);
+    connect(BitBtn2_, &QPushButton::clicked, this, &Tlumetto1::BitBtn2Click);
+    connect(BitBtn3_, &QPushButton::clicked, this, &Tlumetto1::BitBtn3Click);
+
+    Launch = [this](const QByteArray& file) { LaunchProgram(ctx_.env, file, "", "", SW_SHOW); };
+
+    FormCreate();
+
+    // Created after the launcher window, hidden; it lives as long as the launcher.
+    showvotif_ = new Tshowvotif(ctx_, printers, Pupil, this);
+    showvotif_->RefreshResultsMenu = [this] { GuardIo(ctx_, this, [&] { RefreshResultsMenu(); }); };
+}
+
+Tlumetto1::~Tlumetto1() = default;
+
+void Tlumetto1::FormCreate() {
+    ScaleSetupWindow(this, ctx_.Scaling(), ctx_.env.available);
+    // The menus are windows of their own: they take the scaled font of the window.
+    PopupMenu1_->setFont(font());
+    PopupMenu2_->setFont(font());
+    InstallHelpKey(this, ctx_, QLatin1String(HelpFile), QStringLiteral("1"));
+    GuardIo(ctx_, this, [&] { RefreshResultsMenu(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) ApplicationActivate();
+    });
+}
+
+void Tlumetto1::RefreshResultsMenu() {
+    const QString& dir = ctx_.env.workDir;
+    if (!PupilFileExists(dir)) {
+        Controllagliultimirisultati1_->setEnabled(false);
+        controllairisultatiprecedenti1_->setEnabled(false);
+        return;
+    }
+    ResultsKey = ::ResultsKey(ReadPupilFile(dir).Line1);
+    // Off first: a key that names no acceptable file leaves both items off.
+    Controllagliultimirisultati1_->setEnabled(false);
+    controllairisultatiprecedenti1_->setEnabled(false);
+    Controllagliultimirisultati1_->setEnabled(QFileInfo::exists(ResultsFilePath(dir, ResultsKey, ".rs1")));
+    controllairisultatiprecedenti1_->setEnabled(QFileInfo::exists(ResultsFilePath(dir, ResultsKey, ".rs2")));
+}
+
+void Tlumetto1::ApplicationActivate() {
+    // The launcher becomes active again after every error box it shows: an error that stays
+    // (an unreadable pupil file) is reported once, not each time the pupil comes back.
+    try {
+        RefreshResultsMenu();
+        lastActivateError_.clear();
+    } catch (const IoError& e) {
+        if (e.Message() == lastActivateError_) return;
+        lastActivateError_ = e.Message();
+        if (ctx_.errors) ctx_.errors->Show(this, e);
+    }
+}
+
+QString Tlumetto1::TitleText() const {
+    return QStringLiteral("   ") + FromCp1252(Pupil.Line1) + QStringLiteral("  ") + FromCp1252(Pupil.Line2) +
+           QStringLiteral(" - ") + FromCp1252(Pupil.Line3);
+}
+
+void Tlumetto1::SetTitle() { setWindowTitle(TitleText()); }
+
+void Tlumetto1::BitBtn1Click() {
+    const QString& dir = ctx_.env.workDir;
+    if (!PupilFileExists(dir)) {
+        if (!GuardIo(ctx_, this, [&] { AskPupilName(*ctx_.feedback, Pupil, dir); })) return;
+        SetTitle();
+        // The file has just been written; should it be gone already, nothing more happens.
+        if (!PupilFileExists(dir)) return;
+    }
+    if (!GuardIo(ctx_, this, [&] { Pupil = ReadPupilFile(dir); })) return;
+    SetTitle();
+    const Scaler s = ctx_.Scaling();
+    PopupMenu1_->popup(pos() + QPoint(s.ScaleX(40), s.ScaleY(40)));
+}
+
+void Tlumetto1::BitBtn2Click() {
+    const QString& dir = ctx_.env.workDir;
+    if (windowTitle() == QLatin1String(" ") && PupilFileExists(dir)) {
+        if (!GuardIo(ctx_, this, [&] { Pupil = ReadPupilFile(dir); })) return;
+    }
+    SetTitle();
+    const Scaler s = ctx_.Scaling();
+    PopupMenu2_->popup(pos() + QPoint(s.ScaleX(60), s.ScaleY(40)));
+}
+
+void Tlumetto1::BitBtn3Click() { close(); }
+
+void Tlumetto1::closeEvent(QCloseEvent* e) {
+    e->accept();
+    if (ctx_.quit) ctx_.quit();
+}
+
+void Tlumetto1::StartIfPresent(const char* programFile) {
+    if (!QFileInfo(ctx_.env.PathOf(QLatin1String(programFile))).isFile()) return;
+    if (Launch) Launch(QByteArray(programFile));
+}
+
+void Tlumetto1::Contarello1Click() { StartIfPresent("contarello"); }
+void Tlumetto1::Letabelline1Click() { StartIfPresent("tab"); }
+void Tlumetto1::Le4operazioni1Click() { StartIfPresent("quattro"); }
+void Tlumetto1::equvalenze1Click() { StartIfPresent("ulmo"); }
+void Tlumetto1::Lefrazioni1Click() { StartIfPresent("frazioni"); }
+
+void Tlumetto1::ShowResults(const char* extension, bool withActions) {
+    ShownResultsFile = CutText(ResultsKey + extension, 12);
+    showvotif_->SetShownResults(ResultsKey, extension);
+    showvotif_->SetActionsVisible(withActions);
+    ShowMaximised(showvotif_, ctx_.env.available);
+}
+
+void Tlumetto1::Controllagliultimirisultati1Click() { ShowResults(".rs1", true); }
+void Tlumetto1::controllairisultatiprecedenti1Click() { ShowResults(".rs2", false); }
+
+void Tlumetto1::cambiailnomedichieseguegliesercizi1Click() {
+    if (!GuardIo(ctx_, this, [&] { AskPupilName(*ctx_.feedback, Pupil, ctx_.env.workDir); })) return;
+    SetTitle();
+    GuardIo(ctx_, this, [&] { RefreshResultsMenu(); });
+}
+
+void Tlumetto1::Help1Click() {
+    if (ctx_.help) ctx_.help->ShowTopic(QLatin1String(HelpFile), QStringLiteral("SHM_contents9999"));
+}
+
+void Tlumetto1::informazionisulprogramma1Click() {
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("informazioni sul programma"),
+                                QStringLiteral("Vindolo " VINDOLO_VERSION
+                                               " - esercizi di aritmetica per la scuola primaria\n"
+                                               "Per segnalare un problema scrivete a chi ha installato Vindolo, "
+                                               "indicando il programma, la data e il messaggio apparso."),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("informazioni"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setFont(font());
+    // Opened without waiting: the launcher's handlers never block on it.
+    box->open();
+}
+
+std::shared_ptr<void> StartLauncher(AppContext& ctx) {
+    struct Launcher {
+        PrintDialogChooser printers;
+        std::unique_ptr<Tlumetto1> window;
+    };
+    auto launcher = std::make_shared<Launcher>();
+    launcher->window = std::make_unique<Tlumetto1>(ctx, launcher->printers);
+    launcher->window->show();
+    return launcher;
+}

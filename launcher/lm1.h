@@ -1,0 +1,83 @@
+// The launcher's window: three picture buttons that start an exercise program, open the
+// results menu (results, the pupil's name, help, information) and leave. It keeps the current
+// pupil, refreshes the results items from the files and opens the results viewer.
+#pragma once
+
+#include "core/pupil.h"
+#include "ui/context.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class PictureButton;
+class PrinterChooser;
+class QAction;
+class QMenu;
+class Tshowvotif;
+
+class Tlumetto1 : public QWidget {
+    Q_OBJECT
+public:
+    Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent = nullptr);
+    ~Tlumetto1() override;
+
+    // The pupil lines as last read or named, empty at start; the key of the results files;
+    // the file the viewer shows.
+    PupilLines Pupil;
+    QByteArray ResultsKey;
+    QByteArray ShownResultsFile;
+    // Starts a program file of the working directory; LaunchProgram unless a test replaces it.
+    std::function<void(const QByteArray& programFile)> Launch;
+
+    // The results items from the files: "alunno.att" gives the key, ".rs1" and ".rs2" of that
+    // key enable the two items. Throws IoError when the pupil file cannot be read.
+    void RefreshResultsMenu();
+    // The text of the title: "   " line 1 "  " line 2 " - " line 3.
+    QString TitleText() const;
+
+    void FormCreate();
+    void ApplicationActivate();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void Contarello1Click();
+    void Letabelline1Click();
+    void Le4operazioni1Click();
+    void equvalenze1Click();
+    void Lefrazioni1Click();
+    void Controllagliultimirisultati1Click();
+    void controllairisultatiprecedenti1Click();
+    void cambiailnomedichieseguegliesercizi1Click();
+    void Help1Click();
+    void informazionisulprogramma1Click();
+
+    QMenu* PopupMenu1() const { return PopupMenu1_; }
+    QMenu* PopupMenu2() const { return PopupMenu2_; }
+    Tshowvotif* Viewer() const { return showvotif_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void StartIfPresent(const char* programFile);
+    void ShowResults(const char* extension, bool withActions);
+    void SetTitle();
+
+    AppContext& ctx_;
+    PictureButton* BitBtn1_;
+    PictureButton* BitBtn2_;
+    PictureButton* BitBtn3_;
+    QMenu* PopupMenu1_;
+    QMenu* PopupMenu2_;
+    QAction* Controllagliultimirisultati1_;
+    QAction* controllairisultatiprecedenti1_;
+    Tshowvotif* showvotif_;
+    QString lastActivateError_;
+};
+
+// The launcher as the program runs it: the system's print dialog, the window shown, the
+// viewer created hidden.
+std::shared_ptr<void> StartLauncher(AppContext& ctx);
