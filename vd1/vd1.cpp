@@ -1,13 +1,85 @@
-// Placeholder bodies until the dialogs land.
+// The C entry points: texts in from Windows-1252, one dialog per call, lines back out.
 #include "vd1.h"
-extern "C" {
-void voto3(int32_t, int32_t, int32_t, int32_t) {}
-void esatto1(void) {}
-void esatto2(void) {}
-void esatto3(void) {}
-void errore1(const char*, const char*) {}
-void errore2(const char*) {}
-void scaduto1(int32_t, const char*, const char*) {}
-void messaggio1(const char*) {}
-void getname(char*, char*, char*, uint8_t*) {}
+
+#include "cp1252.h"
+#include "dialogs.h"
+
+#include <QApplication>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Runs one call's dialog; without the host's QApplication there is nothing to show on, and no
+// exception may cross into the host.
+template <class Show>
+void Safely(Show&& show) noexcept {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    try {
+        show();
+    } catch (...) {
+    }
 }
+
+void WriteLine(char* buffer, const QString& line) {
+    const QByteArray bytes = vd1::ToCp1252(line).left(vd1::NameDialog::kMaxLine);
+    std::memset(buffer, 0, vd1::NameDialog::kMaxLine + 1);
+    std::memcpy(buffer, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void ShowMessage(vd1::MessageKind kind, const char* text1, const char* text2) {
+    Safely([&] {
+        vd1::MessageDialog dialog(vd1::HostWindow(), kind, vd1::FromCText(text1), vd1::FromCText(text2));
+        dialog.exec();
+    });
+}
+
+void ShowPraise(int which) {
+    Safely([&] {
+        vd1::PraiseDialog dialog(vd1::HostWindow(), which);
+        dialog.exec();
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+void voto3(int32_t displayMode, int32_t grade, int32_t rightCount, int32_t questionCount) {
+    Safely([&] {
+        vd1::GradeDialog dialog(vd1::HostWindow(), displayMode, grade, rightCount, questionCount);
+        dialog.exec();
+    });
+}
+
+void esatto1(void) { ShowPraise(0); }
+void esatto2(void) { ShowPraise(1); }
+void esatto3(void) { ShowPraise(2); }
+
+void errore1(const char* text1, const char* text2) { ShowMessage(vd1::MessageKind::WrongAnswer, text1, text2); }
+
+void errore2(const char* text) { ShowMessage(vd1::MessageKind::Explanation, text, nullptr); }
+
+void scaduto1(int32_t feedbackMode, const char* text1, const char* text2) {
+    if (feedbackMode == 0) ShowMessage(vd1::MessageKind::TimeOut, nullptr, nullptr);
+    else ShowMessage(vd1::MessageKind::TimeOut, text1, text2);
+}
+
+void messaggio1(const char* text) { ShowMessage(vd1::MessageKind::Hint, text, nullptr); }
+
+void getname(char* line1, char* line2, char* line3, uint8_t* flag) {
+    Safely([&] {
+        char* const buffers[3] = {line1, line2, line3};
+        std::array<QString, 3> lines;
+        for (int i = 0; i < 3; ++i) lines[i] = vd1::FromCText(buffers[i]);
+        vd1::NameDialog dialog(vd1::HostWindow(), lines);
+        const bool confirmed = dialog.exec() == QDialog::Accepted;
+        if (flag) *flag = confirmed ? 1 : 0;
+        if (!confirmed) return;
+        const std::array<QString, 3> edited = dialog.Lines();
+        for (int i = 0; i < 3; ++i)
+            if (buffers[i]) WriteLine(buffers[i], edited[i]);
+    });
+}
+
+}  // extern "C"

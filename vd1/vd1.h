@@ -1,7 +1,8 @@
 /* libvd1: the feedback library of Vindolo. Praise, error and timeout messages, the grade at
    the end of a session and the pupil's name dialog. C interface; texts are Windows-1252,
    zero-terminated, at most 255 characters, a CR starting a new line. Every call returns when
-   its feedback is over. The host program must have created its QApplication. */
+   its feedback is over. The host program must have created its QApplication;
+   without one a call returns at once. */
 #ifndef VINDOLO_VD1_H
 #define VINDOLO_VD1_H
 
@@ -13,22 +14,32 @@ extern "C" {
 
 #define VD1_API __attribute__((visibility("default")))
 
-/* The grade 1..5 of a session, with right answers over questions. displayMode 0 shows the
-   grade alone, 1 adds the count of right answers. */
+/* The grade 1..5 of a session, large, with a picture and a word that fit it and the right
+   answers over the questions ("Risposte esatte: 17 su 20"). displayMode 0 shows just that;
+   any other value (the programs pass 1) adds the wrong answers ("Errori: 3"). A grade outside
+   1..5 is shown as the nearer of 1 and 5. */
 VD1_API void voto3(int32_t displayMode, int32_t grade, int32_t rightCount, int32_t questionCount);
-/* Three short praises, each with its own picture; they close by themselves. */
+/* Three short praises ("Esatto!", "Benissimo!", "Fantastico!"), each with its own picture;
+   they close by themselves after 1.5 seconds, or earlier at a key or a click. */
 VD1_API void esatto1(void);
 VD1_API void esatto2(void);
 VD1_API void esatto3(void);
-/* A wrong answer: two texts (either may be empty), an OK button. */
+/* A wrong answer: two texts (either may be empty, and an empty one takes no room), an OK
+   button. Two texts that fit side by side are shown so, as the halves of a comparison. Enter
+   or Escape closes every dialog that has an OK button. */
 VD1_API void errore1(const char* text1, const char* text2);
 /* An explanation after a wrong step. */
 VD1_API void errore2(const char* text);
-/* The time ran out; the texts give the right answer. */
+/* The time ran out; the texts give the right answer. feedbackMode 0 says only that the time
+   ran out; any other value (the programs pass 1) shows the texts as well. */
 VD1_API void scaduto1(int32_t feedbackMode, const char* text1, const char* text2);
 /* A hint. */
 VD1_API void messaggio1(const char* text);
-/* The pupil's three lines: buffers of 256 bytes filled in and given back; flag in and out. */
+/* The pupil's three lines ("Nome e cognome", "Classe", "Scuola"): buffers of 256 bytes, shown
+   in three fields and given back zero-terminated, at most 255 characters, without control
+   characters or line breaks; a character Windows-1252 cannot hold becomes "?". OK or Enter
+   returns the edited lines and sets *flag to 1; Escape or "Annulla" leaves the buffers as
+   they were and sets *flag to 0. The flag's value on entry is not used. */
 VD1_API void getname(char* line1, char* line2, char* line3, uint8_t* flag);
 
 #ifdef __cplusplus

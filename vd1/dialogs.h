@@ -1,0 +1,157 @@
+// The dialogs of libvd1: praise, wrong answer, explanation, hint, time out, grade and the
+// pupil's name. Each is application-modal, stays above the programs' full-screen windows and
+// is sized from the screen it opens on, so that it reads the same at 800 x 600 and 1920 x 1080.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QLabel>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QSvgRenderer;
+
+namespace vd1 {
+
+// Lengths of the dialogs on one screen: a design length at 800 x 600 times the screen's unit.
+class Look {
+public:
+    explicit Look(QSize screen);
+    int Px(double design) const;
+    QFont Font(double designPx, bool bold = false) const;
+    // Room for the texts of a dialog.
+    int TextWidth() const;
+    int TextHeight() const;
+
+private:
+    QSize screen_;
+    double unit_;
+};
+
+// The colours of one kind of dialog.
+struct Theme {
+    QColor background, border, heading, button;
+};
+
+// A picture of the library (":/vd1/<name>.svg"), drawn at a fixed size keeping its
+// proportions. It is read when the dialog that shows it is built.
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    Picture(const QString& name, int height, QWidget* parent);
+    QString Name() const { return name_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString name_;
+    QSvgRenderer* renderer_;
+};
+
+// A text as the program gave it: lines centred, long lines wrapped at blanks, and a word
+// longer than the room wrapped where it must. text() is the text shown, lines split by "\n".
+// A text with a line that starts with "---" is a fraction written over three lines (the
+// comparison exercises write "3", "-----  <", "4"): its lines are centred on that bar, which
+// is drawn as a solid line, with what follows the dashes hanging to its right.
+class TextBlock : public QLabel {
+    Q_OBJECT
+public:
+    TextBlock(const QString& text, QWidget* parent);
+    // The size the text needs in at most maxWidth with font.
+    QSize Measure(const QFont& font, int maxWidth) const;
+    // Takes font and the size that Measure gives.
+    void Fit(const QFont& font, int maxWidth);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    // Lays the lines out in width; draws them when painter is given; returns the height and,
+    // in *widest, the widest line.
+    qreal LayOut(const QFont& font, qreal width, QPainter* painter, qreal* widest) const;
+    // The same for a fraction; false when the text is none or its lines do not fit in width.
+    bool LayOutFraction(const QFont& font, qreal width, QPainter* painter, qreal* height, qreal* widest) const;
+};
+
+// What every dialog shares: the window's flags and modality, the background, the OK button.
+class FeedbackDialog : public QDialog {
+    Q_OBJECT
+protected:
+    FeedbackDialog(QWidget* parent, const Theme& theme);
+    QLabel* AddHeading(QBoxLayout* layout, const QString& text, double designPx, const QColor& color);
+    QPushButton* MakeButton(const QString& text, const QColor& color);
+    // The picture beside the heading, as the first row of the dialog.
+    void AddTopRow(const QString& picture, double pictureHeight, const QString& heading, double headingPx);
+    // The two texts of a call; empty ones are left out. Side by side when they fit, as the
+    // two halves of a comparison do, one above the other otherwise.
+    void AddTexts(const QString& text1, const QString& text2);
+    void AddOkButton();
+    void SetMinimumContentWidth(double design);
+    void Finish();
+    void paintEvent(QPaintEvent* e) override;
+
+    Look look_;
+    Theme theme_;
+    QBoxLayout* layout_;
+};
+
+// esatto1..esatto3: a praise and its picture, closing by itself after 1.5 s, at a key or a click.
+class PraiseDialog : public FeedbackDialog {
+    Q_OBJECT
+public:
+    PraiseDialog(QWidget* parent, int which);
+    static constexpr int kShowMs = 1500;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QTimer timer_;
+};
+
+enum class MessageKind { WrongAnswer, Explanation, Hint, TimeOut };
+
+// errore1, errore2, messaggio1, scaduto1: a heading, a picture, the texts, OK.
+class MessageDialog : public FeedbackDialog {
+    Q_OBJECT
+public:
+    MessageDialog(QWidget* parent, MessageKind kind, const QString& text1, const QString& text2);
+};
+
+// voto3: the grade, a picture that fits it, a word, and the right answers over the questions.
+class GradeDialog : public FeedbackDialog {
+    Q_OBJECT
+public:
+    GradeDialog(QWidget* parent, int displayMode, int grade, int rightCount, int questionCount);
+};
+
+// getname: the pupil's three lines, edited in three fields.
+class NameDialog : public FeedbackDialog {
+    Q_OBJECT
+public:
+    NameDialog(QWidget* parent, const std::array<QString, 3>& lines);
+    std::array<QString, 3> Lines() const;
+    static constexpr int kMaxLine = 255;
+
+private:
+    std::array<QLineEdit*, 3> fields_{};
+};
+
+// A line as a name field takes it: no control characters or line breaks, at most 255 characters.
+QString CleanLine(const QString& line);
+
+// The window the dialogs belong to: the program's active window, if any.
+QWidget* HostWindow();
+
+}  // namespace vd1
