@@ -215,14 +215,13 @@ void Tlumetto1::Help1Click() {
 
 void Tlumetto1::informazionisulprogramma1Click() {
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("informazioni sul programma"),
-                                QStringLiteral("Vindolo " VINDOLO_VERSION
-                                               " - esercizi di aritmetica per la scuola primaria\n"
-                                               "Per segnalare un problema scrivete a chi ha installato Vindolo, "
-                                               "indicando il programma, la data e il messaggio apparso."),
+                                QStringLiteral("Vindolo " VINDOLO_VERSION " - esercizi di aritmetica per la scuola primaria\n"
+                                               "Per segnalare un problema: scrivete a chi ha installato Vindolo."),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("informazioni"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setFont(font());
+    // The size of the system's other messages (the error box), not the window's scaled font.
+    box->setFont(DefaultWindowFont());
     // Opened without waiting: the launcher's handlers never block on it.
     box->open();
 }

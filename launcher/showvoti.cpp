@@ -208,6 +208,9 @@ void Tshowvotif::FillResultsGrid() {
         std::vector<ResultRecord> records = ReadResultsFile(ShownPath(), ShownName());
         model_->SetRecords(std::move(records));
         SetGridHeaders();
+        // The current cell starts at the first cell that is not a header, as in any text grid.
+        if (model_->rowCount() > 0)
+            stringgrid1_->selectionModel()->setCurrentIndex(model_->index(0, 1), QItemSelectionModel::NoUpdate);
     });
 }
 

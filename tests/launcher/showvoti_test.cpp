@@ -270,7 +270,8 @@ QStringList PdfPages(const QString& pdf) {
 QStringList NonEmptyLines(const QString& page) {
     QStringList out;
     for (const QString& l : page.split(QLatin1Char('\n')))
-        if (!l.trimmed().isEmpty()) out << l.simplified();  // the exact blanks are PrintedLines' test
+        // Blanks as single ones: the exact blanks are PrintedLines' test, not the PDF reader's.
+        if (!l.trimmed().isEmpty()) out << l.simplified();
     return out;
 }
 
