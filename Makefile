@@ -41,6 +41,7 @@ shots: build
 bench: install
 	scripts/bench.sh $(BUILD) "$(DEST)"
 
+# Each libFuzzer target for FUZZ_SECONDS (60 unless given), e.g. make fuzz FUZZ_SECONDS=600
 fuzz: setup
 	scripts/fuzz.sh $(FUZZ_SECONDS)
 

@@ -84,7 +84,11 @@ QString ResultsFileDisplayName(const QByteArray& key, const char* extension) {
 QString ResultsFilePath(const QString& workDir, const QByteArray& key, const char* extension) {
     if (key.contains('/') || key.contains('\0'))
         throw IoError(ResultsFileDisplayName(key, extension), QString::fromUtf8(IoReason::BadName));
-    return QDir(workDir).filePath(ResultsFileDisplayName(key, extension));
+    // Joined by hand: QDir::filePath takes a name that starts with ":" (a pupil called ":)")
+    // for a Qt resource path and returns it without the folder.
+    const QString name = ResultsFileDisplayName(key, extension);
+    if (workDir.isEmpty()) return QStringLiteral("./") + name;
+    return workDir.endsWith(u'/') ? workDir + name : workDir + u'/' + name;
 }
 
 QString ResultsLockPath(const QString& workDir) {

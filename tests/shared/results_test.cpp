@@ -53,7 +53,7 @@ QByteArray Bytes(const ResultRecord& r) {
 
 class ResultsFiles : public ::testing::Test {
 protected:
-    QString Path(const QString& n) const { return QDir(dir.path()).filePath(n); }
+    QString Path(const QString& n) const { return dir.path() + u'/' + n; }
     void Write(const QString& n, const QByteArray& b) const {
         QFile f(Path(n));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -168,6 +168,20 @@ TEST_F(ResultsFiles, KeyWithSlashOrNulIsRefusedAndNothingIsWritten) {
 TEST_F(ResultsFiles, AccentedKeyNamesAUtf8File) {
     AppendResultRecord(dir.path(), "Nicol\xf2", Sample());
     EXPECT_TRUE(QFile::exists(Path(QString::fromUtf8("Nicolò.rs1"))));
+}
+
+// A name that Qt would take for one of its resource paths (":Ni") or that starts oddly still
+// names a file in the working directory, never one in the process's current directory.
+TEST_F(ResultsFiles, KeysThatLookLikeOtherPathsStayInTheWorkingDirectory) {
+    for (const char* key : {":Ni", ":", "..", "~anna", ".x"}) {
+        const QString path = ResultsFilePath(dir.path(), key, ".rs1");
+        EXPECT_EQ(path, dir.path() + '/' + key + ".rs1");
+        AppendResultRecord(dir.path(), key, Sample());
+        EXPECT_EQ(Read(QString(key) + ".rs1"), Bytes(Sample())) << key;
+        ArchiveResults(dir.path(), key);
+        EXPECT_EQ(Read(QString(key) + ".rs2"), Bytes(Sample())) << key;
+    }
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(":Ni.rs1")));
 }
 
 TEST_F(ResultsFiles, MissingFileIsAnIoErrorNamingIt) {
