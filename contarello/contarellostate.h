@@ -1,0 +1,10 @@
+// The first calculations program's shared values: the choices of the setup window, fixed for
+// the whole session and read by the quiz.
+#pragma once
+
+struct ContarelloState {
+    bool IsSubtraction = false;
+    int Limit = 20;          // the largest number used: 10, 20 or 30
+    int SecondMax = 11;      // Limit div 2 + 1: the largest second operand
+    int DifficultyMode = 1;  // 1 counters and number line, 2 number line only, 3 neither
+};

@@ -1,0 +1,10 @@
+#include "contarelloprogram.h"
+#include "ui/program.h"
+
+int main(int argc, char** argv) {
+    return RunProgram(argc, argv, "contarello", [](AppContext& ctx) {
+        auto program = std::make_shared<ContarelloProgram>(ctx);
+        program->setup->show();
+        return std::shared_ptr<void>(program);
+    });
+}
