@@ -1,8 +1,10 @@
-// The first calculations windows: the setup window, and the quiz in each mode: with the
-// counters half drawn, with the number line only, and with the operation alone.
+// The first calculations windows: the setup window, the quiz in each mode (with the counters
+// half drawn, with the number line only, with the operation alone) and the help page.
 #include "contarelloprogram.h"
 #include "shots.h"
+#include "ui/helpwindow.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <deque>
 
@@ -106,3 +108,11 @@ ShotScene plain("contarello-mode3-20", [](Shot& shot) {
 });
 
 }  // namespace
+
+// The help page that F1 opens in the setup window, from the source tree's help folder (the
+// screenshot script runs from the top of the tree).
+ShotScene help("contarello-help", [](Shot& shot) {
+    HelpWindow window(QDir::current().filePath(QStringLiteral("help")));
+    window.ShowTopic(QStringLiteral("vd0help.hlp"), QStringLiteral("9"));
+    shot.Save(&window, QStringLiteral("HelpWindow"));
+});
