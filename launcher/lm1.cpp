@@ -171,6 +171,10 @@ void Tlumetto1::BitBtn2Click() {
         if (!GuardIo(ctx_, this, [&] { Pupil = ReadPupilFile(dir); })) return;
     }
     SetTitle();
+    // Where the system does not tell the launcher that it is active again (no window manager),
+    // the results items would keep the state from before the last exercise: the menu looks
+    // at the files again as it opens.
+    if (!GuardIo(ctx_, this, [&] { RefreshResultsMenu(); })) return;
     const Scaler s = ctx_.Scaling();
     PopupMenu2_->popup(pos() + QPoint(s.ScaleX(60), s.ScaleY(40)));
 }

@@ -133,6 +133,12 @@ TEST_F(Launcher, ComingBackFromAnExerciseProgramRefreshesTheResultsItems) {
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_TRUE(Item(*w, "Controllagliultimirisultati1")->isEnabled());
     EXPECT_FALSE(Item(*w, "controllairisultatiprecedenti1")->isEnabled());
+
+    // Without the activation (no window manager to report it), the results menu looks at the files itself.
+    WriteFile("abc_def_.rs2", Numbered(1, "A"));
+    Click(Button(*w, "BitBtn2"));
+    EXPECT_TRUE(Item(*w, "controllairisultatiprecedenti1")->isEnabled());
+    w->PopupMenu2()->close();
     // The key has its blanks turned into "_", the title keeps them.
     EXPECT_EQ(w->ResultsKey, "abc_def_");
     EXPECT_EQ(w->windowTitle(), "   abc def ghi  4A - Rossi");

@@ -128,9 +128,11 @@ TEST_F(Viewer, AFileGoneSinceTheMenuWasRefreshedReportsAndKeepsTheGrid) {
     auto w = Open();
     Tshowvotif& v = OpenLatest(*w);
     v.close();
+    // Gone while the menu is open: another program archived or removed it.
+    Click(Button(*w, "BitBtn2"));
     Remove("abc_def_.rs1");
     ASSERT_TRUE(Item(*w, "Controllagliultimirisultati1")->isEnabled());
-    FromResultsMenu(*w, "Controllagliultimirisultati1");
+    Pick(w->PopupMenu2(), Item(*w, "Controllagliultimirisultati1"));
     ASSERT_EQ(errors.shown.size(), 1u);
     EXPECT_EQ(errors.shown[0].rfind("abc_def_.rs1: ", 0), 0u) << errors.shown[0];
     EXPECT_EQ(v.Model().rowCount(), 2);
