@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QValidator>
@@ -294,7 +296,7 @@ void FeedbackDialog::AddTexts(const QString& text1, const QString& text2) {
     const int maxHeight = look_.TextHeight();
     const int gap = look_.Px(56);
     const int spacing = layout_->spacing();
-    // The font shrinks only as far as a text of 255 characters needs at the smallest screen.
+    // The font shrinks until the texts fit their room, down to a size that still reads well.
     QFont font;
     bool sideBySide = false;
     for (double px = 32; ; px -= 2) {
@@ -304,22 +306,39 @@ void FeedbackDialog::AddTexts(const QString& text1, const QString& text2) {
         sideBySide = blocks[0] && blocks[1] && s1.width() + gap + s2.width() <= maxWidth;
         const int height = sideBySide ? std::max(s1.height(), s2.height())
                                       : s1.height() + s2.height() + (blocks[0] && blocks[1] ? spacing : 0);
-        if (height <= maxHeight || px <= 14) break;
+        if (height <= maxHeight || px <= 20) break;
     }
-    for (TextBlock* b : blocks)
-        if (b) b->Fit(font, maxWidth);
-    if (sideBySide) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(gap);
-        row->addStretch(1);
-        row->addWidget(blocks[0], 0, Qt::AlignVCenter);
-        row->addWidget(blocks[1], 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        layout_->addLayout(row);
-    } else {
-        for (TextBlock* b : blocks)
-            if (b) layout_->addWidget(b, 0, Qt::AlignHCenter);
+    // The texts sit in a box of their own; one that is still too tall (a text of many short
+    // lines) scrolls, so that the dialog stays on the screen and every line can be reached.
+    auto* box = new QWidget(this);
+    QBoxLayout* boxLayout = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setSpacing(sideBySide ? gap : spacing);
+    boxLayout->setSizeConstraint(QLayout::SetFixedSize);
+    for (TextBlock* b : blocks) {
+        if (!b) continue;
+        b->Fit(font, maxWidth);
+        boxLayout->addWidget(b, 0, sideBySide ? Qt::AlignVCenter : Qt::AlignHCenter);
     }
+    box->adjustSize();
+    if (box->height() <= maxHeight) {
+        layout_->addWidget(box, 0, Qt::AlignHCenter);
+        return;
+    }
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("textscroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = area->palette();
+    pal.setColor(QPalette::Window, theme_.background);
+    area->setPalette(pal);
+    area->viewport()->setAutoFillBackground(false);
+    box->setAutoFillBackground(false);
+    area->setWidget(box);
+    area->verticalScrollBar()->setFixedWidth(look_.Px(20));
+    area->setFixedSize(box->width() + look_.Px(20), maxHeight);
+    layout_->addWidget(area, 0, Qt::AlignHCenter);
 }
 
 void FeedbackDialog::AddOkButton() {

@@ -45,6 +45,7 @@ struct Theme {
 // proportions. It is read when the dialog that shows it is built.
 class Picture : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString picture READ Name CONSTANT)
 public:
     Picture(const QString& name, int height, QWidget* parent);
     QString Name() const { return name_; }

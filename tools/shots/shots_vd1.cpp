@@ -43,6 +43,11 @@ const ShotScene vd1Scene("vd1", [](Shot& shot) {
         fb->errore2("3 - 7 non si puo fare. Si prende in prestito una decina da 5\r13 - 7 = 6");
     });
     Snap(shot, QStringLiteral("errore2-unbroken"), [&] { fb->errore2(QByteArray(255, '8')); });
+    Snap(shot, QStringLiteral("errore2-manylines"), [&] {
+        QByteArray lines = "riga 1";
+        for (int i = 2; i <= 36; ++i) lines += "\rriga " + QByteArray::number(i);
+        fb->errore2(lines);
+    });
     Snap(shot, QStringLiteral("scaduto1"), [&] { fb->scaduto1(1, QByteArray(), "7 x 8 = 56"); });
     Snap(shot, QStringLiteral("scaduto1-comparison"), [&] { fb->scaduto1(1, "2\r------    >\r3", "1\r------\r3"); });
     Snap(shot, QStringLiteral("messaggio1"), [&] { fb->messaggio1("I 3/4 di 24: prima dividi 24 per 4 e fa 6"); });

@@ -1,0 +1,391 @@
+// libvd1's dialogs as the programs get them: the library is loaded by name through the binding,
+// each call opens its dialog, the test reads what the pupil sees and closes it with keys and
+// clicks, then checks what the call gave back.
+#include "feedback/vd1binding.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSvgRenderer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Failures show texts as text, control characters escaped (QByteArray: every byte outside
+// printable ASCII, as the Windows-1252 bytes they are).
+static void PrintEscaped(unsigned code, std::ostream* os) {
+    *os << "\\x" << "0123456789abcdef"[(code >> 4) & 15] << "0123456789abcdef"[code & 15];
+}
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"';
+    for (QChar c : s) {
+        if (c.category() == QChar::Other_Control) PrintEscaped(c.unicode(), os);
+        else *os << QString(c).toStdString();
+    }
+    *os << '"';
+}
+static void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << '"';
+    for (char c : b) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) *os << c;
+        else PrintEscaped(u, os);
+    }
+    *os << '"';
+}
+
+namespace {
+
+Vd1Feedback& Library() {
+    static std::unique_ptr<Vd1Feedback> lib = [] {
+        QString error;
+        auto loaded = Vd1Feedback::Load(QStringLiteral(VD1_DIR), &error);
+        if (!loaded) ADD_FAILURE() << error.toStdString();
+        return loaded;
+    }();
+    return *lib;
+}
+
+using Check = std::function<void(QDialog*)>;
+
+// What every dialog must be: application-modal, above full-screen windows, inside the screen,
+// with a picture that is a drawing of the library.
+void CheckFrame(QDialog* d) {
+    EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_LE(d->width(), screen.width());
+    EXPECT_LE(d->height(), screen.height());
+    QWidget* picture = d->findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(picture, nullptr);
+    const QString name = picture->property("picture").toString();
+    EXPECT_TRUE(QSvgRenderer(QStringLiteral(":/vd1/%1.svg").arg(name)).isValid()) << name.toStdString();
+}
+
+// Runs call; check gets the dialog it opens once shown, and must close it. A dialog left open
+// is closed (after 20 s at the latest, if a fault kept the check from running), failing the test.
+void WithDialog(const std::function<void()>& call, const Check& check) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        poll.stop();
+        seen = true;
+        CheckFrame(d);
+        check(d);
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            d->reject();
+        }
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "no check closed the dialog";
+            d->reject();
+        }
+    });
+    poll.start();
+    watchdog.start(20000);
+    call();
+    EXPECT_TRUE(seen) << "no dialog was shown";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+QString LabelText(QDialog* d, const char* name) {
+    auto* label = d->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QString PictureOf(QDialog* d) {
+    QWidget* picture = d->findChild<QWidget*>(QStringLiteral("picture"));
+    return picture ? picture->property("picture").toString() : QString();
+}
+
+enum class Close { Enter, Escape, Space, Click, ClickOk };
+
+void CloseBy(QDialog* d, Close how) {
+    switch (how) {
+    case Close::Enter: QTest::keyClick(d, Qt::Key_Return); break;
+    case Close::Escape: QTest::keyClick(d, Qt::Key_Escape); break;
+    case Close::Space: QTest::keyClick(d, Qt::Key_Space); break;
+    case Close::Click: QTest::mouseClick(d, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8)); break;
+    case Close::ClickOk: {
+        auto* ok = d->findChild<QPushButton*>(QStringLiteral("okbtn"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        break;
+    }
+    }
+    EXPECT_FALSE(d->isVisible());
+}
+
+// Praise
+
+struct PraiseCase {
+    void (Vd1Feedback::*call)();
+    const char* heading;
+    const char* picture;
+    Close close;
+};
+
+TEST(Vd1Praise, EachPraiseHasItsWordsAndPictureAndClosesAtAKeyOrClick) {
+    const PraiseCase cases[] = {
+        {&Vd1Feedback::esatto1, "Esatto!", "praise1", Close::Space},
+        {&Vd1Feedback::esatto2, "Benissimo!", "praise2", Close::Click},
+        {&Vd1Feedback::esatto3, "Fantastico!", "praise3", Close::Escape},
+    };
+    for (const PraiseCase& c : cases) {
+        SCOPED_TRACE(c.heading);
+        WithDialog([&] { (Library().*c.call)(); },
+                   [&](QDialog* d) {
+                       EXPECT_EQ(LabelText(d, "heading"), QString::fromUtf8(c.heading));
+                       EXPECT_EQ(PictureOf(d), QLatin1String(c.picture));
+                       EXPECT_EQ(d->findChild<QPushButton*>(), nullptr);
+                       CloseBy(d, c.close);
+                   });
+    }
+}
+
+TEST(Vd1Praise, ClosesByItselfAfterItHasBeenSeenAndAHeldKeyDoesNotSkipIt) {
+    bool heldKeyIgnored = false;
+    QTimer::singleShot(50, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), true);
+        QApplication::sendEvent(d, &repeat);
+        heldKeyIgnored = d->isVisible();
+    });
+    QElapsedTimer shown;
+    shown.start();
+    Library().esatto2();
+    EXPECT_TRUE(heldKeyIgnored);
+    EXPECT_GE(shown.elapsed(), 1000);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Messages: errore1, errore2, messaggio1, scaduto1
+
+struct MessageCase {
+    const char* name;
+    std::function<void(Vd1Feedback&)> call;
+    const char* heading;
+    const char* picture;
+    const char* text1;  // null: not shown at all
+    const char* text2;
+    Close close;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+class Vd1Message : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(Vd1Message, ShowsTheTextsAsGivenLineByLineAndClosesWithOk) {
+    const MessageCase& c = GetParam();
+    WithDialog([&] { c.call(Library()); },
+               [&](QDialog* d) {
+                   EXPECT_EQ(LabelText(d, "heading"), QString::fromUtf8(c.heading));
+                   EXPECT_EQ(PictureOf(d), QLatin1String(c.picture));
+                   EXPECT_EQ(LabelText(d, "text1"), c.text1 ? QString::fromUtf8(c.text1) : QStringLiteral("<none>"));
+                   EXPECT_EQ(LabelText(d, "text2"), c.text2 ? QString::fromUtf8(c.text2) : QStringLiteral("<none>"));
+                   ASSERT_NE(d->findChild<QPushButton*>(QStringLiteral("okbtn")), nullptr);
+                   CloseBy(d, c.close);
+               });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, Vd1Message,
+    ::testing::Values(
+        MessageCase{"WrongAnswerWithTheEquationSecond", [](Vd1Feedback& f) { f.errore1("", "7 x 8 = 56"); }, "Ops!",
+                    "oops", nullptr, "7 x 8 = 56", Close::Enter},
+        MessageCase{"WrongAnswerWithTwoLinesFirst", [](Vd1Feedback& f) { f.errore1("riga uno\rriga due", ""); },
+                    "Ops!", "oops", "riga uno\nriga due", nullptr, Close::Escape},
+        MessageCase{"WrongComparisonWithTwoFractions",
+                    [](Vd1Feedback& f) { f.errore1("3\r\n-----  <\r\n4", "5\r-----\r6"); }, "Ops!", "oops",
+                    "3\n-----  <\n4", "5\n-----\n6", Close::ClickOk},
+        MessageCase{"WrongAnswerWithNoText", [](Vd1Feedback& f) { f.errore1("", ""); }, "Ops!", "oops", nullptr,
+                    nullptr, Close::Enter},
+        MessageCase{"ExplanationInWindows1252WithABreakAtTheEnd",
+                    [](Vd1Feedback& f) { f.errore2("perch\xe9 costa 5 \x80\r13 - 7 = 6\r"); }, "Guarda bene!",
+                    "explain", "perché costa 5 €\n13 - 7 = 6", nullptr, Close::Enter},
+        MessageCase{"Hint", [](Vd1Feedback& f) { f.messaggio1("Prima dividi 24 per 4"); }, "Un aiuto per te", "hint",
+                    "Prima dividi 24 per 4", nullptr, Close::Enter},
+        MessageCase{"TimeOutWithTheRightAnswer", [](Vd1Feedback& f) { f.scaduto1(1, "", "7 x 8 = 56"); },
+                    "Tempo scaduto!", "clock", nullptr, "7 x 8 = 56", Close::Escape},
+        MessageCase{"TimeOutInModeZeroSaysOnlyThat", [](Vd1Feedback& f) { f.scaduto1(0, "", "7 x 8 = 56"); },
+                    "Tempo scaduto!", "clock", nullptr, nullptr, Close::Enter}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+TEST(Vd1MessageLayout, TheLongestTextsStayOnTheScreenAndCanBeReadWhole) {
+    // 255 characters of words, 255 without a blank, and 127 lines of one character: the dialog
+    // fits the screen (checked for every dialog) and each text shows whole or scrolls.
+    QByteArray words;
+    while (words.size() < 255) words += "parola ";
+    words.truncate(255);
+    QByteArray lines = "1", shownLines = "1";
+    for (int i = 1; i < 127; ++i) {
+        lines += "\r1";
+        shownLines += "\n1";
+    }
+    const std::pair<QByteArray, QByteArray> texts[] = {
+        {words, words}, {QByteArray(255, '8'), QByteArray(255, '8')}, {lines, shownLines}};
+    for (const auto& [text, shown] : texts) {
+        WithDialog([&] { Library().errore1(text, text); },
+                   [&](QDialog* d) {
+                       for (const char* name : {"text1", "text2"}) {
+                           auto* block = d->findChild<QLabel*>(QLatin1String(name));
+                           ASSERT_NE(block, nullptr);
+                           EXPECT_EQ(block->text().toLatin1(), shown);
+                           const bool inside =
+                               d->rect().contains(QRect(block->mapTo(d, QPoint(0, 0)), block->size()));
+                           EXPECT_TRUE(inside || d->findChild<QScrollArea*>() != nullptr);
+                       }
+                       CloseBy(d, Close::Enter);
+                   });
+    }
+}
+
+// Grade
+
+struct GradeCase {
+    int mode, grade, right, count;
+    const char* shown;
+    const char* word;
+    const char* picture;
+    const char* countText;
+    const char* errors;  // null: not shown
+};
+
+TEST(Vd1Grade, ShowsTheGradeWithItsPictureAndTheRightAnswers) {
+    const GradeCase cases[] = {
+        {1, 3, 17, 20, "3", "Bene!", "grade3", "Risposte esatte: 17 su 20", "Errori: 3"},
+        {0, 5, 19, 20, "5", "Eccellente!", "grade5", "Risposte esatte: 19 su 20", nullptr},
+        {1, 1, 0, 3, "1", "Non mollare!", "grade1", "Risposte esatte: 0 su 3", "Errori: 3"},
+        {0, 2, 7, 10, "2", "Abbastanza bene!", "grade2", "Risposte esatte: 7 su 10", nullptr},
+        {1, 4, 189, 200, "4", "Molto bene!", "grade4", "Risposte esatte: 189 su 200", "Errori: 11"},
+        {1, 0, 2, 3, "1", "Non mollare!", "grade1", "Risposte esatte: 2 su 3", "Errori: 1"},
+        {0, 7, 20, 20, "5", "Eccellente!", "grade5", "Risposte esatte: 20 su 20", nullptr},
+    };
+    for (const GradeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " grade " << c.grade);
+        WithDialog([&] { Library().voto3(c.mode, c.grade, c.right, c.count); },
+                   [&](QDialog* d) {
+                       EXPECT_EQ(LabelText(d, "grade"), QLatin1String(c.shown));
+                       EXPECT_EQ(LabelText(d, "word"), QString::fromUtf8(c.word));
+                       EXPECT_EQ(PictureOf(d), QLatin1String(c.picture));
+                       EXPECT_EQ(LabelText(d, "count"), QLatin1String(c.countText));
+                       EXPECT_EQ(LabelText(d, "errors"), c.errors ? QLatin1String(c.errors) : QStringLiteral("<none>"));
+                       CloseBy(d, Close::Enter);
+                   });
+    }
+}
+
+// Name dialog
+
+struct Lines {
+    QByteArray l1, l2, l3;
+    uint8_t flag = 1;
+};
+
+QLineEdit* Field(QDialog* d, int i) { return d->findChild<QLineEdit*>(QStringLiteral("line%1").arg(i)); }
+
+void AskName(Lines& lines, const Check& check) {
+    WithDialog([&] { Library().getname(lines.l1, lines.l2, lines.l3, lines.flag); }, check);
+}
+
+// Types text as the keyboard would, any character (QTest::keyClicks knows only ASCII).
+void Type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void Retype(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    Type(field, text);
+}
+
+TEST(Vd1Name, EnterGivesBackTheEditedLines) {
+    Lines lines{"Giulia Rossi", "classe 3B", "Scuola Collodi"};
+    AskName(lines, [](QDialog* d) {
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("Giulia Rossi"));
+        EXPECT_EQ(Field(d, 2)->text(), QStringLiteral("classe 3B"));
+        EXPECT_EQ(Field(d, 3)->text(), QStringLiteral("Scuola Collodi"));
+        Retype(Field(d, 1), QStringLiteral("Nicolò Bianchi"));
+        Retype(Field(d, 2), QStringLiteral("classe 4A"));
+        QTest::keyClick(Field(d, 3), Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(lines.l1, QByteArray("Nicol\xf2 Bianchi"));
+    EXPECT_EQ(lines.l2, QByteArray("classe 4A"));
+    EXPECT_EQ(lines.l3, QByteArray("Scuola Collodi"));
+    EXPECT_EQ(lines.flag, 1);
+}
+
+TEST(Vd1Name, EscapeGivesBackTheLinesAsTheyWereGiven) {
+    // A tab from a damaged pupil file is kept out of the field, but Escape changes nothing.
+    Lines lines{"Giulia\tRossi", "", "Scuola Collodi"};
+    AskName(lines, [](QDialog* d) {
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("GiuliaRossi"));
+        Retype(Field(d, 1), QStringLiteral("Altro Nome"));
+        Type(Field(d, 2), QStringLiteral("5C"));
+        CloseBy(d, Close::Escape);
+    });
+    EXPECT_EQ(lines.l1, QByteArray("Giulia\tRossi"));
+    EXPECT_EQ(lines.l2, QByteArray());
+    EXPECT_EQ(lines.l3, QByteArray("Scuola Collodi"));
+    EXPECT_EQ(lines.flag, 0);
+}
+
+TEST(Vd1Name, PastedLineBreaksAndControlsAreKeptOutAndLinesStopAt255) {
+    Lines lines{"", "", QByteArray(255, 'c')};
+    AskName(lines, [](QDialog* d) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("Mario\r\nRossi\t\x01\u2028!"));
+        QTest::keyClick(Field(d, 1), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("MarioRossi!"));
+        QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('b')));
+        QTest::keyClick(Field(d, 2), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Field(d, 2)->text().size(), 255);
+        QTest::keyClick(Field(d, 3), Qt::Key_End);
+        Type(Field(d, 3), QStringLiteral("xyz"));
+        EXPECT_EQ(Field(d, 3)->text(), QString(255, QLatin1Char('c')));
+        CloseBy(d, Close::ClickOk);
+    });
+    EXPECT_EQ(lines.l1, QByteArray("MarioRossi!"));
+    EXPECT_EQ(lines.l2, QByteArray(255, 'b'));
+    EXPECT_EQ(lines.l3, QByteArray(255, 'c'));
+    EXPECT_EQ(lines.flag, 1);
+}
+
+TEST(Vd1Name, Windows1252TextsRoundTripAndOtherCharactersBecomeQuestionMarks) {
+    Lines lines{"Nicol\xf2 Fran\xe7ois", "\x80 5 \x93ok\x94", "caff\xe8"};
+    AskName(lines, [](QDialog* d) {
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("Nicolò François"));
+        EXPECT_EQ(Field(d, 2)->text(), QStringLiteral("€ 5 “ok”"));
+        EXPECT_EQ(Field(d, 3)->text(), QStringLiteral("caffè"));
+        QTest::keyClick(Field(d, 3), Qt::Key_End);
+        Type(Field(d, 3), QStringLiteral(" Łódź"));
+        CloseBy(d, Close::Enter);
+    });
+    EXPECT_EQ(lines.l1, QByteArray("Nicol\xf2 Fran\xe7ois"));
+    EXPECT_EQ(lines.l2, QByteArray("\x80 5 \x93ok\x94"));
+    EXPECT_EQ(lines.l3, QByteArray("caff\xe8 ?\xf3" "d?"));
+}
+
+}  // namespace
