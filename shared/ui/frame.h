@@ -177,6 +177,7 @@ public:
 
     // The setup window that FormClose closes.
     void SetSetupWindow(QWidget* setup) { setup_ = setup; }
+    QWidget* SetupWindow() const { return setup_; }
 
     // Score text and bar from the counters.
     void UpdateScore();

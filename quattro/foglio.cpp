@@ -1,0 +1,338 @@
+#include "foglio.h"
+
+#include "core/texts.h"
+#include "piu.h"
+#include "ui/frame.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool IsComma(char key) { return key == ',' || key == '.'; }
+
+std::unique_ptr<SheetOperation> MakeOperation(int operation, ColumnSheet& sheet) {
+    switch (operation) {
+    case OperationOf::Addition: return std::make_unique<Addition>(sheet);
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool OperationBuilt(int operation) { return operation == OperationOf::Addition; }
+
+ColumnSheet::ColumnSheet(ProgramCore& core, QuattroState& state) : core_(core), state_(state) {
+    for (auto& column : cells_) column.fill(QByteArrayLiteral(" "));
+    for (int op = 0; op < OperationOf::Count; ++op) operations_[static_cast<size_t>(op)] = MakeOperation(op, *this);
+}
+
+ColumnSheet::~ColumnSheet() = default;
+
+SessionState& ColumnSheet::Session() { return core_.session; }
+
+SheetOperation* ColumnSheet::CurrentOperation() {
+    if (state_.Operation < 0 || state_.Operation >= OperationOf::Count) return nullptr;
+    return operations_[static_cast<size_t>(state_.Operation)].get();
+}
+
+int ColumnSheet::Random(int n) { return core_.lv.Rng().Random(n); }
+
+// ---- Cells and digit table
+
+const QByteArray& ColumnSheet::Cell(int col, int row) const {
+    static const QByteArray off;
+    if (col < 0 || col >= Cols || row < 0 || row >= Rows) return off;
+    return cells_[static_cast<size_t>(col)][static_cast<size_t>(row)];
+}
+
+void ColumnSheet::SetCell(int col, int row, const QByteArray& text) {
+    if (col < 0 || col >= Cols || row < 0 || row >= Rows) return;
+    cells_[static_cast<size_t>(col)][static_cast<size_t>(row)] = text;
+    host_->CellChanged(col, row);
+}
+
+void ColumnSheet::ClearCells() {
+    for (int c = 0; c < Cols; ++c)
+        for (int r = 0; r < Rows; ++r) SetCell(c, r, " ");
+}
+
+void ColumnSheet::WriteRowText(int row, const QByteArray& text) {
+    for (int i = 0; i < text.size(); ++i) SetCell(1 + i, row, text.mid(i, 1));
+}
+
+int& ColumnSheet::D(int row, int pos) {
+    if (row < 1 || row > 8) throw std::out_of_range("digit table row");
+    return digits_.at(static_cast<size_t>(row)).at(static_cast<size_t>(pos));
+}
+
+int ColumnSheet::D(int row, int pos) const { return const_cast<ColumnSheet*>(this)->D(row, pos); }
+
+void ColumnSheet::ClearDigitTable() {
+    for (auto& row : digits_) row.fill(0);
+}
+
+// ---- What the window shows
+
+void ColumnSheet::SetCursor(int col, int row) {
+    CursorCol = col;
+    CursorRow = row;
+}
+
+void ColumnSheet::SetCurrentCell(int col, int row) {
+    CurrentCol = col;
+    CurrentRow = row;
+    host_->StateChanged();
+}
+
+void ColumnSheet::StartTimer1() {
+    Timer1On = true;
+    host_->StateChanged();
+}
+
+void ColumnSheet::StopTimer1() {
+    Timer1On = false;
+    host_->StateChanged();
+}
+
+void ColumnSheet::ShowGroupBox4() {
+    GroupBox4Visible = true;
+    host_->StateChanged();
+}
+
+void ColumnSheet::ShowArrowPanel(bool visible) {
+    ArrowPanelVisible = visible;
+    host_->StateChanged();
+}
+
+// ---- Session
+
+void ColumnSheet::StartSession() {
+    CommaMode = false;
+    state_.CompletedCount = 0;
+    CommaPlaced = false;
+    Session().ExerciseCode += '_' + DecimalText(state_.Level);
+    core_.lv.Rng().Randomize();
+    FirstTry = true;
+    Label2Text = QStringLiteral("Per spostare i numeri clicca sulle frecce");
+    SheetOperation* op = CurrentOperation();
+    if (!op) return;
+    OriginRow = op->OriginRow();
+    op->NewExercise();
+}
+
+void ColumnSheet::Timer1Timer() {
+    if (!BlinkOn) {
+        SetCurrentCell(CursorCol, CursorRow);
+        SetCell(CursorCol, CursorRow, CommaMode ? "," : "*");
+        BlinkOn = true;
+    } else {
+        SetCell(CursorCol, CursorRow, " ");
+        BlinkOn = false;
+    }
+}
+
+void ColumnSheet::foglioKeyPress(QChar key) {
+    if (!state_.KeysEnabled) return;
+    const char c = key.toLatin1();
+    if (!((c >= '0' && c <= '9') || IsComma(c))) return;
+    if (SheetOperation* op = CurrentOperation()) op->KeyPress(c);
+}
+
+// ---- The check protocol
+
+void ColumnSheet::Wrong(const QByteArray& message) { core_.lv.Messages().errore1("", message); }
+
+void ColumnSheet::Explain(const QByteArray& text) { core_.lv.Messages().errore2(CutText(text, 255)); }
+
+void ColumnSheet::TakeResultComma(char key, int cursorStep) {
+    SessionState& s = Session();
+    ++s.QuestionCount;
+    if (IsComma(key)) ++s.RightCount;
+    else Wrong("Hai scordato la virgola!");
+    SetCell(CursorCol, CursorRow, ",");
+    CommaPlaced = true;
+    UpdateScore();
+    CursorCol += cursorStep;
+}
+
+CheckOutcome ColumnSheet::CheckDigit(char key, int expected, bool carryCell,
+                                     const std::function<QByteArray()>& explanation, bool refreshOnComma) {
+    SessionState& s = Session();
+    ++s.QuestionCount;
+    if (IsComma(key)) {
+        Wrong("NON E' QUESTO IL POSTO DELLA VIRGOLA !");
+        if (refreshOnComma) UpdateScore();
+        return CheckOutcome::MisplacedComma;
+    }
+    if (carryCell) ++state_.CarryTries;
+    StopTimer1();
+    if (key - '0' == expected) {
+        ++s.RightCount;
+        SetCell(CursorCol, CursorRow, QByteArray(1, key));
+        FirstTry = true;
+        Repaint();
+        return CheckOutcome::Right;
+    }
+    if (carryCell) ++state_.CarryErrors;
+    if (FirstTry) {
+        Wrong("RIPROVA");
+        FirstTry = false;
+        return CheckOutcome::Retry;
+    }
+    SetCell(CursorCol, CursorRow, DecimalText(expected));
+    Repaint();
+    Explain(explanation());
+    FirstTry = true;
+    return CheckOutcome::Explained;
+}
+
+bool ColumnSheet::CheckCarryDigit(char key, int carry) {
+    SessionState& s = Session();
+    ++s.QuestionCount;
+    if (IsComma(key)) {
+        Wrong("NON E' QUESTO IL POSTO DELLA VIRGOLA !");
+        return false;
+    }
+    ++state_.CarryTries;
+    StopTimer1();
+    if (key - '0' == carry) {
+        ++s.RightCount;
+        SetCell(CursorCol, CursorRow, QByteArray(1, key));
+        Repaint();
+    } else {
+        Explain("il numero da riportare era " + DecimalText(carry));
+        SetCell(CursorCol, CursorRow, DecimalText(carry));
+        ++state_.CarryErrors;
+    }
+    ++Position;
+    return true;
+}
+
+void ColumnSheet::NextCellFromRight(bool commaAware) {
+    CursorCol -= 2;
+    ++Position;
+    if (commaAware && DecDigits > 0 && Position == DecDigits + 1) ++CursorCol;
+}
+
+// ---- Score and the next exercise
+
+QString ColumnSheet::ScoreText() const {
+    const SessionState& s = core_.session;
+    return QStringLiteral("Totale calcoli: %1 - esatti: %2 - operazioni completate: %3")
+        .arg(s.QuestionCount)
+        .arg(s.RightCount)
+        .arg(state_.CompletedCount);
+}
+
+void ColumnSheet::UpdateScore() {
+    const SessionState& s = core_.session;
+    ScoreLine = ScoreText();
+    if (s.QuestionCount > 0) ScoreBar = ScorePercent(s.RightCount, s.QuestionCount);
+    host_->ScoreChanged();
+}
+
+void ColumnSheet::NextExercise() {
+    ++state_.CompletedCount;
+    UpdateScore();
+    ClearCells();
+    StopTimer1();
+    ClearCells();
+    CommaPlaced = false;
+    if (SheetOperation* op = CurrentOperation()) op->NewExercise();
+    FirstTry = true;
+}
+
+// ---- The arrow panel
+
+void ColumnSheet::MoveRow(int direction) {
+    const bool second = MoveSecond;
+    QByteArray& text = second ? MovingText2 : MovingText3;
+    int& commaCol = second ? CommaCol2 : CommaCol3;
+    const int startLength = second ? StartLength2 : StartLength3;
+    if (direction > 0) {
+        if (text.size() >= Cols - 1) return;
+        text.prepend(' ');
+        ++commaCol;
+    } else {
+        if (text.size() <= startLength) return;
+        text.remove(0, 1);
+        --commaCol;
+    }
+    WriteRowText(OriginRow + (second ? 1 : 2), text);
+}
+
+void ColumnSheet::SlideToTarget(bool second) {
+    const bool keep = MoveSecond;
+    MoveSecond = second;
+    int& commaCol = second ? CommaCol2 : CommaCol3;
+    while (commaCol != TargetCommaCol) {
+        const int before = commaCol;
+        MoveRow(commaCol > TargetCommaCol ? -1 : +1);
+        if (commaCol == before) break;  // at a limit of the sheet
+        Repaint();
+    }
+    MoveSecond = keep;
+}
+
+void ColumnSheet::dxClick() {
+    FocusSheet();
+    if (CommaMode) {
+        SetCell(CursorCol, CursorRow, " ");
+        if (CursorCol < 38) CursorCol += 2;
+    } else {
+        MoveRow(+1);
+    }
+}
+
+void ColumnSheet::snClick() {
+    FocusSheet();
+    if (CommaMode) {
+        SetCell(CursorCol, CursorRow, " ");
+        if (CursorCol > 2) CursorCol -= 2;
+    } else {
+        MoveRow(-1);
+    }
+}
+
+void ColumnSheet::dxMouseDown() {
+    repeatDirection_ = +1;
+    Timer2On = true;
+    host_->StateChanged();
+}
+
+void ColumnSheet::snMouseDown() {
+    repeatDirection_ = -1;
+    Timer2On = true;
+    host_->StateChanged();
+}
+
+void ColumnSheet::dxMouseUp() {
+    Timer2On = false;
+    host_->StateChanged();
+}
+
+void ColumnSheet::snMouseUp() { dxMouseUp(); }
+
+void ColumnSheet::Timer2Timer() {
+    if (repeatDirection_ > 0) dxClick();
+    else if (repeatDirection_ < 0) snClick();
+}
+
+void ColumnSheet::okadClick() {
+    ++Session().QuestionCount;
+    ++state_.PlacementTries;
+    if (SheetOperation* op = CurrentOperation()) op->okadClick();
+}
+
+void ColumnSheet::diviso1Click() {
+    if (SheetOperation* op = CurrentOperation()) op->diviso1Click();
+}
+void ColumnSheet::diviso2Click() {
+    if (SheetOperation* op = CurrentOperation()) op->diviso2Click();
+}
+void ColumnSheet::diviso3Click() {
+    if (SheetOperation* op = CurrentOperation()) op->diviso3Click();
+}
+void ColumnSheet::ok3Click() {
+    if (SheetOperation* op = CurrentOperation()) op->ok3Click();
+}

@@ -1,0 +1,310 @@
+#include "piu.h"
+
+#include "core/texts.h"
+#include "ui/frame.h"
+
+// Digits stand every second column; position p (1 = the rightmost) is in column 20 - 2p
+// whatever the decimals, and the comma takes the free column of its place.
+namespace {
+int ColumnOf(int p) { return ColumnSheet::OriginCol - 2 * p; }
+QByteArray Digit(int d) { return DecimalText(d); }
+}  // namespace
+
+void Addition::NewAddition() {
+    ColumnSheet& s = sheet_;
+    s.ClearDigitTable();
+    s.ShowGroupBox4();
+    if (s.State().Level == 9) {
+        NewAlignment();
+        return;
+    }
+    NewFirstLevels();
+    DrawAdditionSigns();
+    s.LastPosition = s.IntDigits + s.DecDigits;
+    for (int p = 1; p <= s.LastPosition; ++p) AddColumn(p);
+    if (s.D(7, s.LastPosition) >= 1) {
+        ++s.LastPosition;
+        s.CarryLast = true;
+    } else {
+        s.CarryLast = false;
+    }
+    s.SetCursor(18, 3 + AddendCount + 1);
+    s.FocusSheet();
+    s.StartTimer1();
+}
+
+void Addition::NewFirstLevels() {
+    ColumnSheet& s = sheet_;
+    auto put = [&](int k, int p, int d) {
+        s.D(k + 1, p) = d;
+        s.SetCell(ColumnOf(p), 2 + k, Digit(d));
+    };
+    // A digit drawn in 1..9 again and again until it is at most max.
+    auto upTo = [&](int max) {
+        int d = 0;
+        do d = s.Draw(1, 9);
+        while (d > max);
+        return d;
+    };
+    switch (s.State().Level) {
+    case 1:
+        AddendCount = 2, s.IntDigits = 2, s.DecDigits = 0;
+        for (int p = 1; p <= 2; ++p) put(1, p, upTo(8));
+        for (int p = 1; p <= 2; ++p) put(2, p, upTo(9 - s.D(2, p)));
+        break;
+    case 2:
+        AddendCount = 2, s.IntDigits = 2, s.DecDigits = 0;
+        for (int p = 1; p <= 2; ++p) put(1, p, upTo(7));
+        put(2, 1, s.Draw(1, 9));
+        put(2, 2, upTo(8 - s.D(2, 2)));
+        break;
+    case 3:
+        AddendCount = 2, s.IntDigits = 2, s.DecDigits = 0;
+        RandomAddends();
+        break;
+    case 4:
+        AddendCount = 2, s.IntDigits = 3, s.DecDigits = 0;
+        for (int p = 1; p <= 3; ++p) put(1, p, upTo(7));
+        put(2, 1, s.Draw(1, 9));
+        put(2, 2, s.Draw(1, 9));
+        put(2, 3, upTo(8 - s.D(2, 3)));
+        break;
+    case 5:
+        AddendCount = 2, s.IntDigits = 3, s.DecDigits = 0;
+        RandomAddends();
+        break;
+    case 6: {
+        const int r = s.Random(3);
+        AddendCount = 2, s.IntDigits = r + 1, s.DecDigits = 2 - r;
+        RandomAddends();
+        break;
+    }
+    case 7:
+    case 8: {
+        const int r = s.Random(4);
+        AddendCount = s.State().Level == 7 ? 2 : 3, s.IntDigits = r + 1, s.DecDigits = 4 - r;
+        RandomAddends();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Addition::RandomAddends() {
+    for (int k = 1; k <= AddendCount; ++k) DrawAddend(k, sheet_.IntDigits, sheet_.DecDigits, true);
+}
+
+void Addition::DrawAddend(int k, int intDigits, int decDigits, bool write) {
+    ColumnSheet& s = sheet_;
+    const int row = 2 + k;
+    auto put = [&](int p, int d) {
+        s.D(k + 1, p) = d;
+        if (write) s.SetCell(ColumnOf(p), row, Digit(d));
+    };
+    for (int p = 1; p <= decDigits; ++p) put(p, decDigits == 1 ? s.Draw(1, 9) : s.Draw(0, 9));
+    if (decDigits > 0 && write) {
+        s.SetCell(19 - 2 * decDigits, row, ",");
+        if (intDigits == 0) s.SetCell(18 - 2 * decDigits, row, "0");
+    }
+    for (int p = decDigits + 1; p <= decDigits + intDigits; ++p)
+        put(p, p == decDigits + intDigits ? s.Draw(1, 9) : s.Draw(0, 9));
+}
+
+void Addition::DrawAdditionSigns() {
+    ColumnSheet& s = sheet_;
+    s.SetCell(20, 3, "+");
+    if (AddendCount == 3) s.SetCell(20, 4, "+");
+    s.SetCell(20, 3 + AddendCount - 1, "=");
+    const int cells = 2 * (s.IntDigits + s.DecDigits) + 1;
+    for (int i = 0; i < cells; ++i) s.SetCell(20 - i, 3 + AddendCount, "--");
+    s.Position = 1;
+}
+
+void Addition::AddColumn(int p) {
+    ColumnSheet& s = sheet_;
+    int sum = s.D(2, p) + s.D(3, p) + s.D(4, p);
+    s.D(8, p) = sum;
+    sum += s.D(7, p - 1);
+    s.D(6, p) = sum;
+    s.D(5, p) = sum;
+    if (sum >= 10) {
+        s.D(7, p) = sum / 10;
+        s.D(6, p) = sum % 10;
+    }
+}
+
+QByteArray Addition::ColumnExplanation(int p) const {
+    const ColumnSheet& s = sheet_;
+    QByteArray t = DecimalText(s.D(2, p)) + " + " + DecimalText(s.D(3, p));
+    if (AddendCount == 3) t += " + " + DecimalText(s.D(4, p));
+    const int received = s.D(7, p - 1), given = s.D(7, p);
+    const QByteArray total = DecimalText(s.D(5, p)), result = DecimalText(s.D(6, p));
+    if (received > 0) t += " = " + DecimalText(s.D(8, p)) + " e " + DecimalText(received) + " che riportavo fa ";
+    else t += " = ";
+    if (given > 0) t += total + " scrivo " + result + " e porto " + DecimalText(given);
+    else t += result;
+    return t;
+}
+
+void Addition::KeyPress(char key) {
+    ColumnSheet& s = sheet_;
+    if (s.DecDigits > 0 && s.Position == s.DecDigits + 1 && !s.CommaPlaced) s.TakeResultComma(key, -1);
+    else CheckAdditionDigit(key);
+}
+
+void Addition::CheckAdditionDigit(char key) {
+    ColumnSheet& s = sheet_;
+    const int p = s.Position;
+    if (p == s.LastPosition && s.CarryLast) {
+        if (!s.CheckCarryDigit(key, s.D(7, p - 1))) {
+            s.UpdateScore();
+            return;
+        }
+    } else {
+        const CheckOutcome outcome =
+            s.CheckDigit(key, s.D(6, p), s.D(7, p - 1) > 0, [this, p] { return ColumnExplanation(p); }, true);
+        if (outcome == CheckOutcome::MisplacedComma) return;
+        if (outcome != CheckOutcome::Retry) s.NextCellFromRight(true);
+    }
+    s.UpdateScore();
+    if (s.Position <= s.LastPosition) s.StartTimer1();
+    else RowComplete();
+}
+
+void Addition::RowComplete() { sheet_.NextExercise(); }
+
+// ---- The alignment level
+
+QByteArray Addition::MovingText(int k) const {
+    const ColumnSheet& s = sheet_;
+    const int ints = AddendInt[k], decs = AddendDec[k];
+    QByteArray t;
+    if (ints == 0) t += "0,";
+    for (int p = ints + decs; p >= 1; --p) {
+        t += Digit(s.D(k + 1, p));
+        t += (p == decs + 1 && decs > 0) ? ',' : ' ';
+    }
+    return t;
+}
+
+void Addition::NewAlignment() {
+    ColumnSheet& s = sheet_;
+    AddendCount = 3;
+    for (int k = 1; k <= 3; ++k) {
+        const int shape = s.Random(3);  // integer only, decimal only, both
+        AddendInt[k] = shape == 1 ? 0 : s.Draw(1, 4);
+        AddendDec[k] = shape == 0 ? 0 : s.Draw(1, 4);
+        DrawAddend(k, AddendInt[k], AddendDec[k], k == 1);
+        if (k == 1) {
+            s.TargetCommaCol = 19 - 2 * AddendDec[1];
+            MaxIntDigits = AddendInt[1];
+            MaxDecDigits = AddendDec[1];
+            continue;
+        }
+        const QByteArray text = MovingText(k);
+        const int commaCol = AddendInt[k] > 0 ? 2 * AddendInt[k] : 2;
+        if (k == 2) {
+            s.MovingText2 = text, s.StartLength2 = static_cast<int>(text.size()), s.CommaCol2 = commaCol;
+        } else {
+            s.MovingText3 = text, s.StartLength3 = static_cast<int>(text.size()), s.CommaCol3 = commaCol;
+        }
+        s.WriteRowText(2 + k, text);
+        MaxIntDigits = std::max(MaxIntDigits, AddendInt[k]);
+        MaxDecDigits = std::max(MaxDecDigits, AddendDec[k]);
+    }
+    s.SetCurrentCell(0, 4);
+    s.ShowArrowPanel(true);
+    s.State().KeysEnabled = false;
+    s.MoveSecond = true;
+}
+
+void Addition::okadClick() {
+    ColumnSheet& s = sheet_;
+    SessionState& session = s.Session();
+    QuattroState& st = s.State();
+    if (s.MoveSecond) {
+        if (s.CommaCol2 == s.TargetCommaCol) {
+            ++session.RightCount;
+            s.UpdateScore();
+            s.FirstTry = true;
+            s.MoveSecond = false;
+            s.SetCurrentCell(0, 5);
+            return;
+        }
+        ++st.PlacementErrors;
+        s.UpdateScore();
+        if (s.FirstTry) {
+            s.Wrong("riprova");
+            s.FirstTry = false;
+            return;
+        }
+        s.SlideToTarget(true);
+        s.FirstTry = true;
+        s.MoveSecond = false;
+        s.SetCurrentCell(0, 5);
+        return;
+    }
+    if (s.CommaCol3 == s.TargetCommaCol) {
+        s.FirstTry = true;
+        ++session.RightCount;
+        s.UpdateScore();
+        FinishAlignment();
+        return;
+    }
+    ++st.PlacementErrors;
+    s.UpdateScore();
+    if (s.FirstTry) {
+        s.Wrong("riprova");
+        s.FirstTry = false;
+        return;
+    }
+    s.SlideToTarget(false);
+    s.FirstTry = true;
+    FinishAlignment();
+}
+
+void Addition::FinishAlignment() {
+    ColumnSheet& s = sheet_;
+    const int target = s.TargetCommaCol;
+    if (MaxDecDigits > 0) {
+        for (int k = 1; k <= 3; ++k) {
+            const int row = 2 + k;
+            int col = target + 2 * AddendDec[k];
+            for (int missing = MaxDecDigits - AddendDec[k]; missing > 0; --missing, col += 2) {
+                s.SetCell(col, row, " ");
+                s.SetCell(col + 1, row, "0");
+            }
+            s.SetCell(target, row, ",");
+            s.SetCell(target + 2 * MaxDecDigits + 1, row, k == 3 ? "=" : "+");
+        }
+    } else {
+        s.SetCell(target + 1, 3, "+");
+        s.SetCell(target + 1, 4, "+");
+        s.SetCell(target + 1, 5, "=");
+    }
+    // Position 1 becomes the last decimal place of all three addends.
+    for (int k = 1; k <= 3; ++k) {
+        const int shift = MaxDecDigits - AddendDec[k];
+        if (shift == 0) continue;
+        for (int p = 10; p >= 1; --p) s.D(k + 1, p) = p - shift >= 1 ? s.D(k + 1, p - shift) : 0;
+    }
+    s.LastPosition = MaxIntDigits + MaxDecDigits;
+    s.IntDigits = MaxIntDigits;
+    s.DecDigits = MaxDecDigits;
+    for (int i = 0; i < 2 * s.LastPosition + 1; ++i) s.SetCell(target + 2 * MaxDecDigits - i, 6, "-");
+    if (MaxIntDigits == 0) ++s.LastPosition;
+    for (int p = 1; p <= s.LastPosition; ++p) AddColumn(p);
+    if (s.D(7, s.LastPosition) > 0) {
+        ++s.LastPosition;
+        AddColumn(s.LastPosition);
+    }
+    s.CarryLast = false;
+    s.SetCursor(target + 2 * MaxDecDigits - 1, 7);
+    s.Position = 1;
+    AddendCount = 3;
+    s.FocusSheet();
+    s.State().KeysEnabled = true;
+    s.ShowArrowPanel(false);
+    s.StartTimer1();
+}

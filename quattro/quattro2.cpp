@@ -1,0 +1,294 @@
+#include "quattro2.h"
+
+#include "core/texts.h"
+#include "ui/fonts.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+ExerciseLayout SheetLayout() {
+    ExerciseLayout l;
+    l.scorepanel = {6, 4, 499, 37};
+    l.G1 = {22, 2, 467, 6};
+    l.smile = {2, 0, 16, 14};
+    l.smileName = QStringLiteral("Image3");
+    l.countdown = false;
+    l.stopbtn = {552, 381, 63, 63};
+    l.Image1 = {512, 32, 121, 153};
+    l.image1Picture = QStringLiteral("juggler");
+    return l;
+}
+
+// The squared paper of an exercise book.
+const QColor PaperColor(255, 255, 250);
+const QColor LineColor(150, 190, 230);
+const QColor InkColor(20, 30, 90);
+const QColor CursorColor(210, 0, 0);
+const QColor CurrentCellColor(255, 236, 140);
+
+bool IsRulePiece(const QByteArray& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c == '-'; });
+}
+
+}  // namespace
+
+// ---- SheetGrid
+
+SheetGrid::SheetGrid(const ColumnSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SheetGrid::SetCellSize(int colWidth, int rowHeight) {
+    colWidth_ = std::max(2, colWidth);
+    rowHeight_ = std::max(2, rowHeight);
+    update();
+}
+
+QRect SheetGrid::CellRect(int col, int row) const {
+    // The cells are centred in the widget, a margin of paper around them.
+    const int left = (width() - ColumnSheet::Cols * colWidth_) / 2;
+    const int top = (height() - ColumnSheet::Rows * rowHeight_) / 2;
+    return {left + col * colWidth_, top + row * rowHeight_, colWidth_, rowHeight_};
+}
+
+void SheetGrid::UpdateCell(int col, int row) { update(CellRect(col, row).adjusted(-1, -1, 1, 1)); }
+
+void SheetGrid::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), PaperColor);
+    const QRect first = CellRect(0, 0);
+    const QRect all(first.topLeft(), QSize(ColumnSheet::Cols * colWidth_, ColumnSheet::Rows * rowHeight_));
+
+    const QRect current = CellRect(sheet_.CurrentCol, sheet_.CurrentRow);
+    p.fillRect(current, CurrentCellColor);
+
+    p.setPen(QPen(LineColor, 1));
+    for (int c = 0; c <= ColumnSheet::Cols; ++c) p.drawLine(all.left() + c * colWidth_, all.top(), all.left() + c * colWidth_, all.bottom() + 1);
+    for (int r = 0; r <= ColumnSheet::Rows; ++r) p.drawLine(all.left(), all.top() + r * rowHeight_, all.right() + 1, all.top() + r * rowHeight_);
+
+    if (hasFocus()) {
+        p.setPen(QPen(CursorColor, std::max(1, rowHeight_ / 12)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(current.adjusted(0, 0, -1, -1));
+    }
+
+    // Digits as large as the narrow columns allow: a digit is about 0.55 of the font size wide.
+    QFont font = UiFont(FontFace::Sans, std::max(6, std::min(rowHeight_ * 8 / 10, colWidth_ * 17 / 10)), true);
+    p.setFont(font);
+    const int bar = std::max(2, rowHeight_ / 9);
+    for (int c = 0; c < ColumnSheet::Cols; ++c) {
+        for (int r = 0; r < ColumnSheet::Rows; ++r) {
+            const QByteArray& text = sheet_.Cell(c, r);
+            if (text.trimmed().isEmpty()) continue;
+            const QRect cell = CellRect(c, r);
+            if (IsRulePiece(text)) {
+                // A rule piece fills its cell, so that the pieces join into one line.
+                p.fillRect(QRect(cell.left(), cell.center().y() - bar / 2, cell.width() + 1, bar), InkColor);
+                continue;
+            }
+            p.setPen(text == "*" ? CursorColor : InkColor);
+            p.save();
+            p.setClipRect(cell);
+            p.drawText(cell, Qt::AlignCenter, FromCp1252(text));
+            p.restore();
+        }
+    }
+}
+
+void SheetGrid::keyPressEvent(QKeyEvent* e) {
+    const QString text = e->text();
+    if (text.isEmpty()) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    for (QChar c : text) Q_EMIT Typed(c);
+    e->accept();
+}
+
+void SheetGrid::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    e->accept();
+}
+
+void SheetGrid::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void SheetGrid::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
+}
+
+// ---- TQUATTRO2F
+
+TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
+    : ExerciseFrame(core, QStringLiteral("LE QUATTRO OPERAZIONI"), SheetLayout(), TimeoutTick::AfterFull),
+      state_(state),
+      sheet_(core, state) {
+    setObjectName(QStringLiteral("TQUATTRO2F"));
+    setWindowFlags(Qt::Window);
+    setFont(UiFont(FontFace::Sans, 13));
+    resize(808, 608);
+
+    GroupBox4 = new QGroupBox(this);
+    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
+    GroupBox4->setGeometry(8, 56, 497, 345);
+    GroupBox4->setAutoFillBackground(true);
+    {
+        QPalette pal = GroupBox4->palette();
+        pal.setColor(QPalette::Window, QColor(180, 180, 180));
+        GroupBox4->setPalette(pal);
+    }
+    GroupBox4->hide();
+
+    foglio = new SheetGrid(sheet_, GroupBox4);
+    foglio->setObjectName(QStringLiteral("foglio"));
+    foglio->setGeometry(24, 32, 420, 171);
+    connect(foglio, &SheetGrid::Typed, this, &TQUATTRO2F::foglioKeyPress);
+
+    muovoaddendi = new Panel(GroupBox4);
+    muovoaddendi->setObjectName(QStringLiteral("muovoaddendi"));
+    muovoaddendi->setGeometry(64, 248, 361, 73);
+    muovoaddendi->SetBackground(Qt::yellow);
+    muovoaddendi->hide();
+    sn = new QPushButton(QStringLiteral("<--"), muovoaddendi);
+    sn->setObjectName(QStringLiteral("sn"));
+    sn->setGeometry(40, 8, 57, 25);
+    sn->setFont(UiFont(FontFace::Mono, 13, true));
+    okad = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, muovoaddendi);
+    okad->setObjectName(QStringLiteral("okad"));
+    okad->setGeometry(144, 8, 57, 33);
+    dx = new QPushButton(QStringLiteral("-->"), muovoaddendi);
+    dx->setObjectName(QStringLiteral("dx"));
+    dx->setGeometry(248, 8, 57, 25);
+    dx->setFont(UiFont(FontFace::Mono, 13, true));
+    // The arrows leave the keyboard focus on the sheet: a button that lost it while held
+    // would let go of the press, and the repeat with it.
+    sn->setFocusPolicy(Qt::NoFocus);
+    dx->setFocusPolicy(Qt::NoFocus);
+    Label2 = new QLabel(QStringLiteral("Per spostare i numeri clicca sulle frecce"), muovoaddendi);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(8, 48, 345, 16);
+
+    divisostart = new Panel(GroupBox4);
+    divisostart->setObjectName(QStringLiteral("divisostart"));
+    divisostart->setGeometry(16, 144, 441, 134);
+    divisostart->SetBackground(Qt::cyan);
+    divisostart->setLineWidth(3);
+    divisostart->hide();
+    spiegodiviso = new QLabel(divisostart);
+    spiegodiviso->setObjectName(QStringLiteral("spiegodiviso"));
+    spiegodiviso->setGeometry(8, 8, 353, 70);
+    spiegodiviso->setWordWrap(true);
+    spiegodiviso->hide();
+    diviso1 = new QPushButton(divisostart);
+    diviso1->setObjectName(QStringLiteral("diviso1"));
+    diviso1->setGeometry(16, 8, 409, 33);
+    diviso2 = new QPushButton(divisostart);
+    diviso2->setObjectName(QStringLiteral("diviso2"));
+    diviso2->setGeometry(16, 48, 409, 33);
+    diviso3 = new QPushButton(divisostart);
+    diviso3->setObjectName(QStringLiteral("diviso3"));
+    diviso3->setGeometry(16, 88, 409, 33);
+    ok3 = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, divisostart);
+    ok3->setObjectName(QStringLiteral("ok3"));
+    ok3->setGeometry(368, 24, 65, 49);
+    ok3->hide();
+
+    Timer1->setInterval(200);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(200);
+
+    connect(sn, &QPushButton::pressed, this, [this] { sheet_.snMouseDown(); });
+    connect(sn, &QPushButton::released, this, [this] { sheet_.snMouseUp(); });
+    connect(sn, &QPushButton::clicked, this, [this] { sheet_.snClick(); });
+    connect(dx, &QPushButton::pressed, this, [this] { sheet_.dxMouseDown(); });
+    connect(dx, &QPushButton::released, this, [this] { sheet_.dxMouseUp(); });
+    connect(dx, &QPushButton::clicked, this, [this] { sheet_.dxClick(); });
+    connect(okad, &QPushButton::clicked, this, [this] { sheet_.okadClick(); });
+    connect(diviso1, &QPushButton::clicked, this, [this] { sheet_.diviso1Click(); });
+    connect(diviso2, &QPushButton::clicked, this, [this] { sheet_.diviso2Click(); });
+    connect(diviso3, &QPushButton::clicked, this, [this] { sheet_.diviso3Click(); });
+    connect(ok3, &QPushButton::clicked, this, [this] { sheet_.ok3Click(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { sheet_.Timer2Timer(); });
+
+    sheet_.SetHost(this);
+    FormCreate();
+}
+
+void TQUATTRO2F::FormCreate() {
+    ScaleWindow();
+    const Scaler& s = lv_.Scaling();
+    divisostart->resize(divisostart->width(), s.ScaleY(89));
+    // Cells for the screen, but all forty columns and ten rows always inside the grid: at a
+    // screen wider than 4:3 the screen's width would give columns wider than the grid allows.
+    const int colWidth = std::min(s.ScaleX(10), foglio->width() / ColumnSheet::Cols);
+    const int rowHeight = std::min(s.ScaleY(16), foglio->height() / ColumnSheet::Rows);
+    foglio->SetCellSize(colWidth, rowHeight);
+}
+
+QString TQUATTRO2F::ScoreText() const { return sheet_.ScoreText(); }
+
+void TQUATTRO2F::showEvent(QShowEvent* e) {
+    ExerciseFrame::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+void TQUATTRO2F::FormShow() {
+    sheet_.StartSession();
+    if (QWidget* setup = SetupWindow()) setup->hide();
+}
+
+void TQUATTRO2F::Timer1Timer() { sheet_.Timer1Timer(); }
+
+void TQUATTRO2F::foglioKeyPress(QChar key) { sheet_.foglioKeyPress(key); }
+
+void TQUATTRO2F::StopOtherTimers() {
+    Timer1->stop();
+    Timer2->stop();
+}
+
+void TQUATTRO2F::RecordSession() {
+    const SessionState& s = session_;
+    try {
+        lv_.RecordResult("", "", "", s.ExerciseCode, s.RightCount, s.QuestionCount, state_.CarryErrors,
+                         state_.CarryTries, state_.PlacementErrors, state_.PlacementTries, 1);
+    } catch (...) {
+        // The pupil stays on the sheet: the cursor goes on blinking where it was.
+        sheet_.Timer2On = false;
+        SyncTimers();
+        throw;
+    }
+}
+
+void TQUATTRO2F::SyncTimers() {
+    if (sheet_.Timer1On != Timer1->isActive()) sheet_.Timer1On ? Timer1->start() : Timer1->stop();
+    if (sheet_.Timer2On != Timer2->isActive()) sheet_.Timer2On ? Timer2->start() : Timer2->stop();
+}
+
+void TQUATTRO2F::CellChanged(int col, int row) { foglio->UpdateCell(col, row); }
+
+void TQUATTRO2F::Repaint() { foglio->repaint(); }
+
+void TQUATTRO2F::StateChanged() {
+    SyncTimers();
+    GroupBox4->setVisible(sheet_.GroupBox4Visible);
+    muovoaddendi->setVisible(sheet_.ArrowPanelVisible);
+    Label2->setText(sheet_.Label2Text);
+    divisostart->setVisible(sheet_.DivisoStartVisible);
+    foglio->update();
+}
+
+void TQUATTRO2F::ScoreChanged() { UpdateScore(); }
+
+void TQUATTRO2F::FocusSheet() { foglio->setFocus(Qt::OtherFocusReason); }
+
+void TQUATTRO2F::FocusPanel() { okad->setFocus(Qt::OtherFocusReason); }

@@ -1,0 +1,88 @@
+// TQUATTRO2F: the column sheet window. It shows the sheet model in the grid foglio (squared
+// paper, one text per cell), the arrow panel muovoaddendi and the division start panel
+// divisostart, and forwards keys, clicks and timer ticks to the model.
+#pragma once
+
+#include "foglio.h"
+#include "ui/frame.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// The grid of the sheet: it paints the model's cells and takes typed characters; it never
+// edits, searches or moves its own current cell.
+class SheetGrid : public QWidget {
+    Q_OBJECT
+public:
+    SheetGrid(const ColumnSheet& sheet, QWidget* parent);
+    // Cell size in pixels.
+    void SetCellSize(int colWidth, int rowHeight);
+    int ColWidth() const { return colWidth_; }
+    int RowHeight() const { return rowHeight_; }
+    QRect CellRect(int col, int row) const;
+    void UpdateCell(int col, int row);
+
+Q_SIGNALS:
+    void Typed(QChar key);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    const ColumnSheet& sheet_;
+    int colWidth_ = 10, rowHeight_ = 16;
+};
+
+class TQUATTRO2F : public ExerciseFrame, private SheetHost {
+    Q_OBJECT
+public:
+    TQUATTRO2F(ProgramCore& core, QuattroState& state);
+
+    QGroupBox* GroupBox4;
+    SheetGrid* foglio;
+    Panel* muovoaddendi;
+    QPushButton* sn;
+    GlyphButton* okad;
+    QPushButton* dx;
+    QLabel* Label2;
+    Panel* divisostart;
+    QLabel* spiegodiviso;
+    QPushButton* diviso1;
+    QPushButton* diviso2;
+    QPushButton* diviso3;
+    GlyphButton* ok3;
+    QTimer* Timer2;
+
+    ColumnSheet& Sheet() { return sheet_; }
+
+    void Timer1Timer() override;
+    void CheckAnswer() override {}
+    QString ScoreText() const override;
+    void foglioKeyPress(QChar key);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void StopOtherTimers() override;
+    void RecordSession() override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void SyncTimers();
+    // SheetHost
+    void CellChanged(int col, int row) override;
+    void Repaint() override;
+    void StateChanged() override;
+    void ScoreChanged() override;
+    void FocusSheet() override;
+    void FocusPanel() override;
+
+    QuattroState& state_;
+    ColumnSheet sheet_;
+};

@@ -1,0 +1,202 @@
+// The sheet window driven with keys and clicks: what reaches the model, what the grid and
+// the score line show, the arrow panel under the mouse, the cell sizes at each screen, and
+// what stop records.
+#include "core/results.h"
+#include "quattrotest.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class SheetWindowTest : public QuattroTest {
+protected:
+    // Pixels of the cell that are neither paper nor grid line (the ink of its text).
+    int InkPixels(int col, int row) {
+        const QImage image = Sheet().foglio->grab().toImage();
+        const QRect cell = Sheet().foglio->CellRect(col, row).adjusted(2, 2, -2, -2);
+        int ink = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 120) ++ink;
+        return ink;
+    }
+};
+
+}  // namespace
+
+TEST_F(SheetWindowTest, KeysTypedOnTheSheetReachTheModelAndTheGridShowsThem) {
+    Settings(6);  // 12,5 + 34,8 at level 6
+    Open();
+    Ok({1, Nine(5), 2, Nine(1), Nine(8), 4, Nine(3)});
+    EXPECT_EQ(Sheet().focusWidget(), Sheet().foglio);
+    EXPECT_EQ(Sheet().scorepanel->Caption(), "");
+    EXPECT_GT(InkPixels(18, 3), 0);  // the 5 of the first addend
+    EXPECT_EQ(InkPixels(18, 6), 0);
+    QTest::keyClick(Sheet().foglio, Qt::Key_3);
+    EXPECT_EQ(Model().Cell(18, 6), "3");
+    EXPECT_GT(InkPixels(18, 6), 0);
+    // The keypad's point is the comma of the result.
+    QTest::keyClick(Sheet().foglio, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(Model().Cell(17, 6), ",");
+    EXPECT_EQ(Sheet().scorepanel->Caption(), "Totale calcoli: 2 - esatti: 2 - operazioni completate: 0");
+    EXPECT_EQ(Sheet().G1->Progress(), 100);
+    // Letters and arrows neither edit nor move anything.
+    QTest::keyClick(Sheet().foglio, Qt::Key_A);
+    QTest::keyClick(Sheet().foglio, Qt::Key_Left);
+    EXPECT_EQ(program->core.session.QuestionCount, 2);
+    EXPECT_EQ(Model().CursorCol, 16);
+    QTest::keyClick(Sheet().foglio, Qt::Key_1);
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"errore1||RIPROVA"});
+    EXPECT_EQ(Sheet().scorepanel->Caption(), "Totale calcoli: 3 - esatti: 2 - operazioni completate: 0");
+    EXPECT_EQ(Sheet().G1->Progress(), 66);
+}
+
+TEST_F(SheetWindowTest, BlinkTimerRunsEvery200MillisecondsAndShowsTheCursor) {
+    Settings(3);
+    Open();
+    Ok({8, Nine(5), 7, Nine(6)});
+    EXPECT_TRUE(Sheet().Timer1->isActive());
+    EXPECT_EQ(Sheet().Timer1->interval(), 200);
+    EXPECT_EQ(Sheet().Timer2->interval(), 200);
+    Sheet().Timer1Timer();
+    EXPECT_EQ(Model().Cell(18, 6), "*");
+    EXPECT_GT(InkPixels(18, 6), 0);
+    QTest::keyClick(Sheet().foglio, Qt::Key_5);
+    EXPECT_EQ(Model().Cell(18, 6), "5");
+    EXPECT_TRUE(Sheet().Timer1->isActive());
+}
+
+TEST_F(SheetWindowTest, SheetWindowAsLaidOut) {
+    Settings(3);
+    Open();
+    Ok({8, Nine(5), 7, Nine(6)});
+    TQUATTRO2F& w = Sheet();
+    EXPECT_EQ(w.windowTitle(), "LE QUATTRO OPERAZIONI");
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w.Image1->Picture(), "juggler");
+    EXPECT_TRUE(w.GroupBox4->isVisible());
+    EXPECT_FALSE(w.muovoaddendi->isVisible());
+    EXPECT_FALSE(w.divisostart->isVisible());
+    EXPECT_EQ(w.divisostart->height(), 89);  // diviso3 lies below, hidden by the height
+    EXPECT_GE(w.diviso3->y(), w.divisostart->height() - 3);
+    EXPECT_EQ(w.Label2->text(), "Per spostare i numeri clicca sulle frecce");
+    EXPECT_TRUE(w.frameGeometry().contains(ctx.env.available.adjusted(2, 2, -2, -2)));
+}
+
+TEST_F(SheetWindowTest, AllFortyColumnsShowAtEveryScreen) {
+    struct Screen {
+        int w, h, colWidth, rowHeight;
+    };
+    for (const Screen& s : {Screen{640, 480, 10, 16}, Screen{800, 600, 12, 20}, Screen{1024, 768, 16, 25},
+                            Screen{1920, 1080, 23, 36}, Screen{1280, 1024, 20, 34}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SetScreen(s.w, s.h);
+        Open();
+        SheetGrid* grid = Sheet().foglio;
+        EXPECT_EQ(grid->ColWidth(), s.colWidth);
+        EXPECT_EQ(grid->RowHeight(), s.rowHeight);
+        EXPECT_TRUE(grid->rect().contains(grid->CellRect(0, 0)));
+        EXPECT_TRUE(grid->rect().contains(grid->CellRect(ColumnSheet::Cols - 1, ColumnSheet::Rows - 1)));
+        program.reset();
+    }
+}
+
+TEST_F(SheetWindowTest, ArrowsUnderTheMouseRepeatWhileHeldAndOkAligns) {
+    WritePupil("Anna Bianchi");
+    Settings(9);  // 0,5 + 0,25 + 0,125
+    Open();
+    Ok({1, 0, Nine(5), 1, 1, 5, 2, 1, 2, 5, 2, 1});
+    TQUATTRO2F& w = Sheet();
+    ASSERT_TRUE(w.muovoaddendi->isVisible());
+    EXPECT_FALSE(w.Timer1->isActive());
+    QTest::mousePress(w.dx, Qt::LeftButton);
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(Model().CommaCol2, 2);
+    QTest::mouseRelease(w.dx, Qt::LeftButton);
+    EXPECT_FALSE(w.Timer2->isActive());
+    EXPECT_EQ(Model().CommaCol2, 3);  // the click's own step
+    EXPECT_EQ(w.focusWidget(), w.foglio);
+    QTest::mouseClick(w.sn, Qt::LeftButton);
+    QTest::mouseClick(w.sn, Qt::LeftButton);
+    EXPECT_EQ(Model().CommaCol2, 2);
+    QTest::mouseClick(w.okad, Qt::LeftButton);
+    QTest::mouseClick(w.okad, Qt::LeftButton);  // wrong twice: the row slides into place
+    EXPECT_EQ(Model().CommaCol2, 17);
+    for (int i = 0; i < 15; ++i) QTest::mouseClick(w.dx, Qt::LeftButton);
+    QTest::mouseClick(w.okad, Qt::LeftButton);
+    EXPECT_FALSE(w.muovoaddendi->isVisible());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.focusWidget(), w.foglio);
+    QTest::keyClicks(w.foglio, "57");
+    feedback.Clear();
+    QTest::mouseClick(w.stopbtn, Qt::LeftButton);
+    const auto recs = DecodeResults(ReadFile("Anna_Bia.rs1"));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].ExerciseCode, "ADDIZIONI_9");
+    EXPECT_EQ(recs[0].QuestionCount, 5);
+    EXPECT_EQ(recs[0].RightCount, 3);
+    EXPECT_EQ(recs[0].Extra1, 0);
+    EXPECT_EQ(recs[0].Extra2, 0);
+    EXPECT_EQ(recs[0].Extra3, 2);
+    EXPECT_EQ(recs[0].Extra4, 3);
+    EXPECT_EQ(recs[0].ExtraKind, 1);
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|1|1|3|5"});
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(SheetWindowTest, StopRecordsTheCarryCountsAsExtras) {
+    WritePupil("Marco Verdi", "Verdi", "4A");
+    Settings(3);  // 58 + 67
+    Open();
+    Ok({8, Nine(5), 7, Nine(6)});
+    QTest::keyClicks(Sheet().foglio, "12");  // try again, then explained
+    QTest::keyClicks(Sheet().foglio, "32");  // a carry cell: wrong, then right
+    feedback.Clear();
+    QTest::mouseClick(Sheet().stopbtn, Qt::LeftButton);
+    const auto recs = DecodeResults(ReadFile("Marco_Ve.rs1"));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].ExerciseCode, "ADDIZIONI_3");
+    EXPECT_EQ(recs[0].RightCount, 1);
+    EXPECT_EQ(recs[0].QuestionCount, 4);
+    EXPECT_EQ(recs[0].Extra1, 1);  // carry errors
+    EXPECT_EQ(recs[0].Extra2, 2);  // carry tries
+    EXPECT_EQ(recs[0].Extra3, 0);
+    EXPECT_EQ(recs[0].Extra4, 0);
+    EXPECT_EQ(recs[0].ExtraKind, 1);
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|1|1|1|4"});
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(SheetWindowTest, FailedRecordingKeepsThePupilOnTheBlinkingSheet) {
+    Settings(3);  // no pupil file
+    Open();
+    Ok({8, Nine(5), 7, Nine(6)});
+    QTest::keyClick(Sheet().foglio, Qt::Key_5);
+    QTest::mouseClick(Sheet().stopbtn, Qt::LeftButton);
+    EXPECT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(Sheet().isVisible());
+    EXPECT_TRUE(Sheet().Timer1->isActive());
+    EXPECT_EQ(program->core.session.QuestionCount, 1);
+}
+
+TEST_F(SheetWindowTest, StopOrCloseBeforeAnyCheckRecordsNothing) {
+    WritePupil("Marco Verdi");
+    Settings(3);
+    Open();
+    Ok({8, Nine(5), 7, Nine(6)});
+    QTest::mouseClick(Sheet().stopbtn, Qt::LeftButton);
+    EXPECT_FALSE(Exists("Marco_Ve.rs1"));
+    EXPECT_TRUE(feedback.calls.empty());
+    EXPECT_EQ(quits, 1);
+
+    Open();
+    Ok({8, Nine(5), 7, Nine(6)});
+    QTest::keyClick(Sheet().foglio, Qt::Key_5);
+    Sheet().close();
+    EXPECT_FALSE(Exists("Marco_Ve.rs1"));
+    EXPECT_EQ(quits, 2);
+}
