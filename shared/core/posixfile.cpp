@@ -141,6 +141,12 @@ FileLock::FileLock(const QString& lockPath) {
     }
 }
 
+void FileLock::LockInstead(const PosixFile& file) const {
+    if (Held()) return;
+    while (::flock(file.Fd(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
 FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }

@@ -43,12 +43,16 @@ bool FileExists(const QString& path);
 void WriteFileAtomically(const QString& path, const QByteArray& data, const QString& displayName);
 
 // Holds an advisory exclusive lock (flock) on a lock file for its lifetime. If the lock
-// file cannot be created (a read-only folder), the lock is skipped: the write that
-// follows would fail there anyway and report its own error.
+// file cannot be created (a read-only folder), the lock is not held; a writer that can
+// still write a file there locks that file instead (LockInstead).
 class FileLock {
 public:
     explicit FileLock(const QString& lockPath);
     ~FileLock();
+    bool Held() const { return fd_ >= 0; }
+    // When the lock file could not be had: an exclusive lock on the open file itself, held
+    // until that file is closed.
+    void LockInstead(const PosixFile& file) const;
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 

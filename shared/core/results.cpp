@@ -101,6 +101,10 @@ void AppendResultRecord(const QString& workDir, const QByteArray& key, const Res
     FileLock lock(ResultsLockPath(workDir));
     // Opened only under the lock: archiving may have just deleted the file.
     PosixFile f(path, O_RDWR | O_CREAT, name);
+    // A folder where no lock file can be made but ".rs1" is still writable (made read-only
+    // after the first sessions): two programs recording at once must not write over each
+    // other. Archiving cannot run in such a folder, so the file itself is lock enough.
+    lock.LockInstead(f);
     const int64_t end = f.Size() / ResultRecord::Size * ResultRecord::Size;
     const auto bytes = record.Encode();
     f.WriteAt(end, bytes.data(), ResultRecord::Size);
