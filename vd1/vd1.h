@@ -25,8 +25,9 @@ VD1_API void esatto1(void);
 VD1_API void esatto2(void);
 VD1_API void esatto3(void);
 /* A wrong answer: two texts (either may be empty, and an empty one takes no room), an OK
-   button. Two texts that fit side by side are shown so, as the halves of a comparison. Enter
-   or Escape closes every dialog that has an OK button. */
+   button. Two texts that fit side by side are shown so, as the halves of a comparison; a
+   text with a line that starts with "---" is a fraction over three lines, centred on that
+   line, which is drawn as a solid bar. Enter or Escape closes every dialog with an OK button. */
 VD1_API void errore1(const char* text1, const char* text2);
 /* An explanation after a wrong step. */
 VD1_API void errore2(const char* text);
