@@ -29,7 +29,7 @@ const QColor PaperColor(255, 255, 250);
 const QColor LineColor(150, 190, 230);
 const QColor InkColor(20, 30, 90);
 const QColor CursorColor(210, 0, 0);
-const QColor CurrentCellColor(255, 236, 140);
+const QColor CurrentCellColor(255, 226, 90);
 
 bool IsRulePiece(const QByteArray& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c == '-'; });
@@ -79,8 +79,11 @@ void SheetGrid::paintEvent(QPaintEvent*) {
     }
 
     // Digits as large as the narrow columns allow: a digit is about 0.55 of the font size wide.
-    QFont font = UiFont(FontFace::Sans, std::max(6, std::min(rowHeight_ * 8 / 10, colWidth_ * 17 / 10)), true);
-    p.setFont(font);
+    const QFont font = UiFont(FontFace::Sans, std::max(6, std::min(rowHeight_ * 9 / 10, colWidth_ * 18 / 10)), true);
+    // The blink mark, a star as tall as half the cell, centred on its own outline (an
+    // asterisk stands high in its line).
+    const QFont starFont = UiFont(FontFace::Sans, std::max(6, rowHeight_ * 11 / 10), true);
+    const QRect star = QFontMetrics(starFont).tightBoundingRect(QStringLiteral("*"));
     const int bar = std::max(2, rowHeight_ / 9);
     for (int c = 0; c < ColumnSheet::Cols; ++c) {
         for (int r = 0; r < ColumnSheet::Rows; ++r) {
@@ -92,10 +95,17 @@ void SheetGrid::paintEvent(QPaintEvent*) {
                 p.fillRect(QRect(cell.left(), cell.center().y() - bar / 2, cell.width() + 1, bar), InkColor);
                 continue;
             }
-            p.setPen(text == "*" ? CursorColor : InkColor);
             p.save();
             p.setClipRect(cell);
-            p.drawText(cell, Qt::AlignCenter, FromCp1252(text));
+            if (text == "*") {
+                p.setFont(starFont);
+                p.setPen(CursorColor);
+                p.drawText(cell.center() - star.center() + QPoint(1, 1), QStringLiteral("*"));
+            } else {
+                p.setFont(font);
+                p.setPen(InkColor);
+                p.drawText(cell, Qt::AlignCenter, FromCp1252(text));
+            }
             p.restore();
         }
     }

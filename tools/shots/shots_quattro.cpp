@@ -1,0 +1,108 @@
+// The four operations windows: the setup window, and the column sheet in the middle of an
+// addition at levels 1, 6 and 8, and at level 9 while the addends are aligned and after;
+// the help page.
+#include "shots.h"
+#include "quattroprogram.h"
+#include "ui/helpwindow.h"
+
+#include <QDir>
+
+namespace {
+
+QByteArray Record3(int slot2) {
+    QByteArray file(960, '\0');
+    for (int i = 0; i < 4; ++i) file[3 * 80 + 8 + i] = static_cast<char>(static_cast<uint32_t>(slot2) >> (8 * i));
+    return file;
+}
+
+// Types the digits the sheet expects, as a pupil who knows them would.
+void TypeRight(ColumnSheet& s, int keys) {
+    for (int i = 0; i < keys; ++i) {
+        char key = ',';
+        if (!(s.DecDigits > 0 && s.Position == s.DecDigits + 1 && !s.CommaPlaced)) {
+            const int p = s.Position;
+            key = static_cast<char>('0' + (p == s.LastPosition && s.CarryLast ? s.D(7, p - 1) : s.D(6, p)));
+        }
+        s.foglioKeyPress(QChar::fromLatin1(key));
+    }
+}
+
+// The sheet with the cursor showing.
+void SaveSheet(Shot& shot, QuattroProgram& p, const QString& name) {
+    ColumnSheet& s = p.sheet->Sheet();
+    if (s.Timer1On) {
+        s.BlinkOn = false;
+        s.Timer1Timer();
+        p.sheet->Timer1->stop();
+    }
+    shot.Save(p.sheet.get(), name);
+}
+
+void OpenSheet(QuattroProgram& p) {
+    p.setup->show();
+    p.setup->ok1->click();
+    Shot::Wait(10);
+}
+
+ShotScene setup("quattro-setup", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(6));
+    QuattroProgram p(shot.ctx);
+    shot.Save(p.setup.get(), QStringLiteral("Tquattro1f"));
+});
+
+ShotScene setupDivision("quattro-setup-division", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(38));
+    QuattroProgram p(shot.ctx);
+    shot.Save(p.setup.get(), QStringLiteral("Tquattro1f-division"));
+});
+
+ShotScene level1("quattro-level1", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(1));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    TypeRight(p.sheet->Sheet(), 1);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-level1"));
+});
+
+ShotScene level6("quattro-level6", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(6));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    ColumnSheet& s = p.sheet->Sheet();
+    while (s.DecDigits == 0) TypeRight(s, 1);  // on to an exercise with decimals
+    TypeRight(s, 3);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-level6"));
+});
+
+ShotScene level8("quattro-level8", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(8));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    TypeRight(p.sheet->Sheet(), 3);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-level8"));
+});
+
+ShotScene level9("quattro-level9", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(9));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    ColumnSheet& s = p.sheet->Sheet();
+    while (s.CommaCol2 < s.TargetCommaCol) s.dxClick();
+    s.okadClick();
+    for (int i = 0; i < 6; ++i) s.dxClick();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-level9-align"));
+    while (s.CommaCol3 < s.TargetCommaCol) s.dxClick();
+    s.okadClick();
+    TypeRight(s, 3);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-level9-typed"));
+});
+
+// The help page that F1 opens in the setup window, from the source tree's help folder (the
+// screenshot script runs from the top of the tree).
+ShotScene help("quattro-help", [](Shot& shot) {
+    HelpWindow window(QDir::current().filePath(QStringLiteral("help")));
+    window.ShowTopic(QStringLiteral("vd0help.hlp"), QStringLiteral("11"));
+    shot.Save(&window, QStringLiteral("HelpWindow"));
+});
+
+}  // namespace
