@@ -14,11 +14,14 @@
 
 class QWidget;
 
-// Shows an input-output error to the user.
+// Shows an input-output error to the user, and the error box for typed input that cannot be
+// taken at all (a whole number that is none).
 class ErrorBox {
 public:
     virtual ~ErrorBox() = default;
     virtual void Show(QWidget* parent, const IoError& error) = 0;
+    // The same box with a message of its own; by default an application-modal message box.
+    virtual void ShowInputError(QWidget* parent, const QString& message);
 };
 
 // Opens a topic of a help file ("vd0help.hlp" topics 9..13, "lm2.hlp" topic 1 and

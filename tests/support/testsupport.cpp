@@ -49,6 +49,8 @@ void RecordingErrorBox::Show(QWidget*, const IoError& error) {
     shown.push_back(error.FileName().toStdString() + ": " + error.Reason().toStdString());
 }
 
+void RecordingErrorBox::ShowInputError(QWidget*, const QString& message) { shown.push_back(message.toStdString()); }
+
 void RecordingHelp::ShowTopic(const QString& helpFile, const QString& topic) {
     topics.push_back(helpFile.toStdString() + "#" + topic.toStdString());
 }

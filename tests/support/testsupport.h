@@ -66,7 +66,8 @@ private:
 class RecordingErrorBox : public ErrorBox {
 public:
     void Show(QWidget* parent, const IoError& error) override;
-    std::vector<std::string> shown;  // "file: reason"
+    void ShowInputError(QWidget* parent, const QString& message) override;
+    std::vector<std::string> shown;  // "file: reason", or the input error's message
 };
 
 class RecordingHelp : public HelpViewer {

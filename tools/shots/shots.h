@@ -41,6 +41,7 @@ public:
 class SilentErrorBox : public ErrorBox {
 public:
     void Show(QWidget*, const IoError&) override {}
+    void ShowInputError(QWidget*, const QString&) override {}
 };
 
 class SilentHelp : public HelpViewer {

@@ -1,0 +1,237 @@
+#include "fraz1.h"
+
+#include "core/texts.h"
+#include "core/trim.h"
+#include "frazwidgets.h"
+#include "ui/fonts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+ExerciseLayout Fraz1Layout() {
+    ExerciseLayout l;
+    l.scorepanel = {4, 12, 411, 37};
+    l.G1 = {22, 2, 379, 6};
+    l.smile = {2, 0, 16, 14};
+    l.smileName = QStringLiteral("Image13");
+    l.timepanel = {8, 392, 473, 25};
+    l.Gauge1 = {8, 8, 457, 9};
+    l.stopbtn = {516, 367, 63, 63};
+    l.Image1 = {420, 8, 217, 177};
+    return l;
+}
+
+QLineEdit* MakeField(QWidget* parent, const QString& name, int x, bool visible) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(x, 48, 49, 24);
+    e->setFrame(false);
+    e->setAlignment(Qt::AlignCenter);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    e->setPalette(p);
+    e->setVisible(visible);
+    return e;
+}
+
+bool IsEnter(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier);
+}
+
+}  // namespace
+
+Tfraz1f::Tfraz1f(ProgramCore& core, FrazState& state)
+    : ExerciseFrame(core, QStringLiteral("FRAZIONI"), Fraz1Layout(), TimeoutTick::OnFull), state_(state) {
+    setObjectName(QStringLiteral("Tfraz1f"));
+    setFont(UiFont(FontFace::Sans, 13));
+
+    Panel1 = new Panel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 208, 514, 153);
+
+    Bevel1 = new QFrame(Panel1);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(8, 16, 161, 73);
+
+    num1 = MakeCentredLabel(Panel1, QStringLiteral("num1"), {24, 33, 33, 16});
+    segno1 = new BarLabel(QStringLiteral("------"), Panel1);
+    segno1->setObjectName(QStringLiteral("segno1"));
+    segno1->SetStretch(true);
+    segno1->setGeometry(24, 48, 33, 16);
+    den1 = MakeCentredLabel(Panel1, QStringLiteral("den1"), {24, 64, 33, 16});
+    x1 = MakeLabel(Panel1, QStringLiteral("x1"), QStringLiteral("X"), 80, 48);
+    numero = MakeLabel(Panel1, QStringLiteral("numero"), QString(), 96, 48);
+    uguale = MakeLabel(Panel1, QStringLiteral("uguale"), QStringLiteral("="), 152, 48);
+    numero1 = MakeLabel(Panel1, QStringLiteral("numero1"), QString(), 176, 48);
+    diviso = MakeLabel(Panel1, QStringLiteral("diviso"), QString(), 224, 49);
+    diviso->setFont(UiFont(FontFace::Sans, 13, true));
+    SetLabelText(diviso, QStringLiteral(":"));
+    diviso->hide();
+    Edit1 = MakeField(Panel1, QStringLiteral("Edit1"), 232, true);
+    uguale1 = MakeLabel(Panel1, QStringLiteral("uguale1"), QStringLiteral("="), 288, 48);
+    uguale1->hide();
+    Edit2 = MakeField(Panel1, QStringLiteral("Edit2"), 304, false);
+    x2 = MakeLabel(Panel1, QStringLiteral("x2"), QStringLiteral("X"), 360, 48);
+    x2->hide();
+    Edit3 = MakeField(Panel1, QStringLiteral("Edit3"), 376, false);
+    uguale2 = MakeLabel(Panel1, QStringLiteral("uguale2"), QStringLiteral("="), 432, 48);
+    uguale2->hide();
+    Edit4 = MakeField(Panel1, QStringLiteral("Edit4"), 448, false);
+
+    OKBtn = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, Panel1);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(192, 96, 97, 41);
+    connect(OKBtn, &QPushButton::clicked, this, &Tfraz1f::OKBtnClick);
+
+    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
+                       static_cast<QWidget*>(Edit4), static_cast<QWidget*>(OKBtn)})
+        w->installEventFilter(this);
+
+    SetFrazColours(this, {scorepanel, timepanel, Panel1});
+    ScaleWindow();
+}
+
+// Enter presses OKBtn while it is enabled; otherwise it reaches the field's own key handler.
+bool Tfraz1f::eventFilter(QObject* watched, QEvent* e) {
+    if (IsEnter(e)) {
+        if (OKBtn->isEnabled()) OKBtn->click();
+        else if (watched == Edit1) Edit1KeyDown();
+        else if (watched == Edit2) Edit2KeyDown();
+        else if (watched == Edit3) Edit3KeyDown();
+        return true;
+    }
+    return ExerciseFrame::eventFilter(watched, e);
+}
+
+void Tfraz1f::StartFractionOfNumber() {
+    const Scaler s = ctx_.Scaling();
+    // Lefts and widths follow the screen's width, but never so that the contents, scaled by
+    // its height, would overlap or be cut.
+    auto left = [&](int v) { return s.ScaleX(v); };
+    auto width = [&](int v) { return std::max(s.ScaleX(v), s.ScaleContents(v)); };
+    const bool guided = state_.GuidedCalc;
+    if (guided) {
+        Panel1->setGeometry(left(8), Panel1->y(), width(545), Panel1->height());
+        Edit1->move(s.ScaleContents(232), Edit1->y());
+    } else {
+        Panel1->setGeometry(left(64), Panel1->y(), width(314), Panel1->height());
+        Edit1->move(s.ScaleContents(192), Edit1->y());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit4),
+                       static_cast<QWidget*>(diviso), static_cast<QWidget*>(uguale1), static_cast<QWidget*>(uguale2),
+                       static_cast<QWidget*>(x2), static_cast<QWidget*>(numero1)})
+        w->setVisible(guided);
+
+    ShowMaximised();
+    // Covered or not, the setup window goes: a second OK there would start a second session.
+    if (SetupWindow()) SetupWindow()->hide();
+    StartSession();
+    NewQuestion();
+}
+
+void Tfraz1f::NewQuestion() {
+    if (state_.GuidedCalc) NewGuidedQuestion();
+    else NewPlainQuestion();
+}
+
+void Tfraz1f::DrawQuestion() {
+    q_ = DrawFractionOfNumber(*ctx_.random, KindDigit(session_) == '2', state_.LevelLimit);
+    num1->setText(QString::number(q_.a));
+    den1->setText(QString::number(q_.b));
+    SetLabelText(numero, QString::number(q_.N));
+}
+
+void Tfraz1f::NewPlainQuestion() {
+    UpdateScore();
+    Edit1->clear();
+    DrawQuestion();
+    StartCountdown();
+    Edit1->setFocus();
+}
+
+void Tfraz1f::NewGuidedQuestion() {
+    UpdateScore();
+    Edit1->setEnabled(true);
+    Edit1->clear();
+    for (QLineEdit* e : {Edit2, Edit3, Edit4}) {
+        e->clear();
+        e->setEnabled(false);
+    }
+    DrawQuestion();
+    StartCountdown();
+    OKBtn->setEnabled(false);
+    SetLabelText(numero1, QString::number(q_.N));
+    Edit1->setFocus();
+}
+
+void Tfraz1f::Edit1KeyDown() { GuidedStep(1); }
+void Tfraz1f::Edit2KeyDown() { GuidedStep(2); }
+void Tfraz1f::Edit3KeyDown() { GuidedStep(3); }
+
+// A step leaves the countdown running; the explanation pauses it while it is shown.
+void Tfraz1f::GuidedStep(int step) {
+    QLineEdit* const fields[] = {Edit1, Edit2, Edit3, Edit4};
+    QLineEdit* field = fields[step - 1];
+    QLineEdit* next = fields[step];
+    if (!state_.GuidedCalc || field->text().isEmpty()) return;
+    ++session_.QuestionCount;
+    QByteArray typed = ToCp1252(field->text());
+    TrimToDigits(typed);
+    field->setText(FromCp1252(typed));
+    const QByteArray expected = DecimalText(q_.StepExpected(step));
+    if (typed == expected) {
+        ++session_.RightCount;
+    } else {
+        ++session_.WrongCount;
+        lv_.Messages().messaggio1(q_.StepExplanation(step));
+        field->setText(FromCp1252(expected));
+    }
+    UpdateScore();
+    next->setEnabled(true);
+    field->setEnabled(false);
+    next->setFocus();
+    if (step == 3) OKBtn->setEnabled(true);
+}
+
+void Tfraz1f::OKBtnClick() {
+    QLineEdit* answer = state_.GuidedCalc ? Edit4 : Edit1;
+    if (session_.TimedOut) {
+        StopCountdown();
+        lv_.Messages().scaduto1(lv_.FeedbackMode, "", q_.SolutionText());
+        ++session_.WrongCount;
+        ++session_.QuestionCount;
+    } else {
+        if (answer->text().isEmpty()) {
+            answer->setFocus();
+            return;
+        }
+        StopCountdown();
+        QByteArray typed = ToCp1252(answer->text());
+        TrimToDigits(typed);
+        answer->setText(FromCp1252(typed));
+        const std::optional<int32_t> value = WholeNumber(typed);
+        if (!value) {
+            // Nothing is counted; the question stays open, its countdown stopped.
+            if (ctx_.errors)
+                ctx_.errors->ShowInputError(this, QStringLiteral("'%1' non è un numero intero valido.").arg(FromCp1252(typed)));
+            answer->setFocus();
+            return;
+        }
+        ++session_.QuestionCount;
+        if (*value == q_.R) {
+            lv_.PraiseAnswer();
+            ++session_.RightCount;
+        } else {
+            lv_.Messages().errore1("", q_.SolutionText());
+            ++session_.WrongCount;
+        }
+    }
+    UpdateScore();
+    NewQuestion();
+}

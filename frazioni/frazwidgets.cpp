@@ -1,0 +1,91 @@
+#include "frazwidgets.h"
+
+#include <QApplication>
+#include <QPainter>
+
+BarLabel::BarLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(sizeHint());
+}
+
+void BarLabel::setText(const QString& text) {
+    text_ = text;
+    if (!stretch_) resize(sizeHint());
+    update();
+}
+
+void BarLabel::SetStretch(bool stretch) {
+    stretch_ = stretch;
+    update();
+}
+
+QSize BarLabel::sizeHint() const {
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(text_), fm.height());
+}
+
+void BarLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    const QColor ink = palette().color(QPalette::WindowText);
+    p.setPen(ink);
+    const int baseline = (height() - fm.height()) / 2 + fm.ascent();
+    const int barY = baseline - fm.strikeOutPos();
+    const int thickness = std::max(1, (fm.height() + 4) / 8);
+    auto bar = [&](int x0, int x1) { p.fillRect(QRect(x0, barY - thickness / 2, std::max(1, x1 - x0), thickness), ink); };
+
+    if (stretch_ && !text_.trimmed().isEmpty() && text_.trimmed().count(QLatin1Char('-')) == text_.trimmed().size()) {
+        bar(0, width());
+        return;
+    }
+    int x = 0;
+    qsizetype i = 0;
+    while (i < text_.size()) {
+        qsizetype j = i;
+        if (text_[i] == QLatin1Char('-')) {
+            while (j < text_.size() && text_[j] == QLatin1Char('-')) ++j;
+            const QString run = text_.mid(i, j - i);
+            const int w = fm.horizontalAdvance(run);
+            if (run.size() >= 2) bar(x, x + w);
+            else p.drawText(x, baseline, run);
+            x += w;
+        } else {
+            while (j < text_.size() && text_[j] != QLatin1Char('-')) ++j;
+            const QString run = text_.mid(i, j - i);
+            p.drawText(x, baseline, run);
+            x += fm.horizontalAdvance(run);
+        }
+        i = j;
+    }
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QLabel* MakeCentredLabel(QWidget* parent, const QString& name, QRect geometry) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(geometry);
+    return l;
+}
+
+void SetLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+void SetFrazColours(QWidget* window, std::initializer_list<Panel*> panels) {
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, QColor(0, 128, 128));
+    window->setPalette(p);
+    window->setAutoFillBackground(true);
+    for (Panel* panel : panels)
+        if (panel) panel->SetBackground(QApplication::palette().color(QPalette::Window));
+}

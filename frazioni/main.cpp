@@ -1,0 +1,10 @@
+#include "frazioniprogram.h"
+#include "ui/program.h"
+
+int main(int argc, char** argv) {
+    return RunProgram(argc, argv, "frazioni", [](AppContext& ctx) {
+        auto program = std::make_shared<FrazioniProgram>(ctx);
+        program->setup->show();
+        return std::shared_ptr<void>(program);
+    });
+}
