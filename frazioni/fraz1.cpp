@@ -24,18 +24,6 @@ ExerciseLayout Fraz1Layout() {
     return l;
 }
 
-QLineEdit* MakeField(QWidget* parent, const QString& name, int x, bool visible) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(x, 48, 49, 24);
-    e->setFrame(false);
-    e->setAlignment(Qt::AlignCenter);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
-    e->setPalette(p);
-    e->setVisible(visible);
-    return e;
-}
 
 bool IsEnter(QEvent* e) {
     if (e->type() != QEvent::KeyPress) return false;
@@ -65,24 +53,27 @@ Tfraz1f::Tfraz1f(ProgramCore& core, FrazState& state)
     segno1->SetStretch(true);
     segno1->setGeometry(24, 48, 33, 16);
     den1 = MakeCentredLabel(Panel1, QStringLiteral("den1"), {24, 64, 33, 16});
-    x1 = MakeLabel(Panel1, QStringLiteral("x1"), QStringLiteral("X"), 80, 48);
-    numero = MakeLabel(Panel1, QStringLiteral("numero"), QString(), 96, 48);
-    uguale = MakeLabel(Panel1, QStringLiteral("uguale"), QStringLiteral("="), 152, 48);
-    numero1 = MakeLabel(Panel1, QStringLiteral("numero1"), QString(), 176, 48);
-    diviso = MakeLabel(Panel1, QStringLiteral("diviso"), QString(), 224, 49);
+    x1 = MakeLabel(Panel1, QStringLiteral("x1"), QStringLiteral("X"), 80, 48, 24);
+    numero = MakeLabel(Panel1, QStringLiteral("numero"), QString(), 96, 48, 24);
+    uguale = MakeLabel(Panel1, QStringLiteral("uguale"), QStringLiteral("="), 152, 48, 24);
+    numero1 = MakeLabel(Panel1, QStringLiteral("numero1"), QString(), 176, 48, 24);
+    diviso = MakeLabel(Panel1, QStringLiteral("diviso"), QString(), 224, 48, 24);
     diviso->setFont(UiFont(FontFace::Sans, 13, true));
     SetLabelText(diviso, QStringLiteral(":"));
     diviso->hide();
-    Edit1 = MakeField(Panel1, QStringLiteral("Edit1"), 232, true);
-    uguale1 = MakeLabel(Panel1, QStringLiteral("uguale1"), QStringLiteral("="), 288, 48);
+    Edit1 = MakeAnswerField(Panel1, QStringLiteral("Edit1"), {232, 48, 49, 24});
+    uguale1 = MakeLabel(Panel1, QStringLiteral("uguale1"), QStringLiteral("="), 288, 48, 24);
     uguale1->hide();
-    Edit2 = MakeField(Panel1, QStringLiteral("Edit2"), 304, false);
-    x2 = MakeLabel(Panel1, QStringLiteral("x2"), QStringLiteral("X"), 360, 48);
+    Edit2 = MakeAnswerField(Panel1, QStringLiteral("Edit2"), {304, 48, 49, 24});
+    Edit2->hide();
+    x2 = MakeLabel(Panel1, QStringLiteral("x2"), QStringLiteral("X"), 360, 48, 24);
     x2->hide();
-    Edit3 = MakeField(Panel1, QStringLiteral("Edit3"), 376, false);
-    uguale2 = MakeLabel(Panel1, QStringLiteral("uguale2"), QStringLiteral("="), 432, 48);
+    Edit3 = MakeAnswerField(Panel1, QStringLiteral("Edit3"), {376, 48, 49, 24});
+    Edit3->hide();
+    uguale2 = MakeLabel(Panel1, QStringLiteral("uguale2"), QStringLiteral("="), 432, 48, 24);
     uguale2->hide();
-    Edit4 = MakeField(Panel1, QStringLiteral("Edit4"), 448, false);
+    Edit4 = MakeAnswerField(Panel1, QStringLiteral("Edit4"), {448, 48, 49, 24});
+    Edit4->hide();
 
     OKBtn = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, Panel1);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));

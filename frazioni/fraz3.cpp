@@ -26,17 +26,6 @@ ExerciseLayout Fraz3Layout() {
     return l;
 }
 
-QLineEdit* MakeField(QWidget* parent, const QString& name, QRect geometry) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(geometry);
-    e->setFrame(false);
-    e->setAlignment(Qt::AlignCenter);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
-    e->setPalette(p);
-    return e;
-}
 
 // Clears a flag when the scope ends, however the handler leaves.
 struct Flag {
@@ -68,8 +57,8 @@ Tfraz3f::Tfraz3f(ProgramCore& core, FrazState& state)
     Label4 = new BarLabel(QStringLiteral("------------------"), Panel1);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->move(128, 48);
-    Edit1 = MakeField(Panel1, QStringLiteral("Edit1"), {136, 34, 73, 17});
-    Edit2 = MakeField(Panel1, QStringLiteral("Edit2"), {136, 58, 73, 24});
+    Edit1 = MakeAnswerField(Panel1, QStringLiteral("Edit1"), {136, 34, 73, 17});
+    Edit2 = MakeAnswerField(Panel1, QStringLiteral("Edit2"), {136, 58, 73, 24});
     ok = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, Panel1);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setGeometry(232, 32, 81, 41);

@@ -60,11 +60,15 @@ void BarLabel::paintEvent(QPaintEvent*) {
     }
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y) {
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int height) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->move(x, y);
     l->adjustSize();
+    if (height > 0) {
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->resize(l->width(), height);
+    }
     return l;
 }
 
@@ -78,7 +82,23 @@ QLabel* MakeCentredLabel(QWidget* parent, const QString& name, QRect geometry) {
 
 void SetLabelText(QLabel* label, const QString& text) {
     label->setText(text);
-    label->adjustSize();
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+QLineEdit* MakeAnswerField(QWidget* parent, const QString& name, QRect geometry) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(geometry);
+    e->setFrame(false);
+    e->setAlignment(Qt::AlignCenter);
+    QPalette p = e->palette();
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    p.setColor(QPalette::Active, QPalette::Base, Qt::white);
+    p.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
+    p.setColor(QPalette::Disabled, QPalette::Base, face);
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
+    e->setPalette(p);
+    return e;
 }
 
 void SetFrazColours(QWidget* window, std::initializer_list<Panel*> panels) {

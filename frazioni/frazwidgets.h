@@ -6,6 +6,7 @@
 #include "ui/widgets.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -30,12 +31,17 @@ private:
     bool stretch_ = false;
 };
 
-// A label left at (x, y) in design pixels that takes the size of its text.
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y);
+// A label left at (x, y) in design pixels that takes the width of its text; with a height,
+// its text is centred in it (the height of the answer fields beside it).
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y, int height = 0);
 // A label of fixed design geometry with its text centred (numerators and denominators).
 QLabel* MakeCentredLabel(QWidget* parent, const QString& name, QRect geometry);
-// Sets a label's text and fits its size to it (the label keeps its left and top).
+// Sets a label's text and fits its width to it (the label keeps its left, top and height).
 void SetLabelText(QLabel* label, const QString& text);
+
+// An answer field without a border. The field that waits for the pupil is white; a field
+// done with keeps the panel's face and its text stays dark enough to read.
+QLineEdit* MakeAnswerField(QWidget* parent, const QString& name, QRect geometry);
 
 // The fraction windows' colours: a teal window whose panels keep the usual grey face.
 void SetFrazColours(QWidget* window, std::initializer_list<Panel*> panels);

@@ -13,9 +13,9 @@ struct FrazState {
     bool GuidedCalc = false;
 };
 
-// '1'..'6', or 0 before a kind was chosen.
+// The digit after "FRAZ": '1'..'6', or 0 before a kind was chosen.
 inline char KindDigit(const SessionState& session) {
-    return session.ExerciseCode.size() > 5 ? session.ExerciseCode.at(5) : '\0';
+    return session.ExerciseCode.startsWith("FRAZ") && session.ExerciseCode.size() > 4 ? session.ExerciseCode.at(4) : '\0';
 }
 
 inline QString FrazScoreText(const SessionState& s) {
