@@ -162,7 +162,7 @@ void Tlumetto1::BitBtn1Click() {
     if (!GuardIo(ctx_, this, [&] { Pupil = ReadPupilFile(dir); })) return;
     SetTitle();
     const Scaler s = ctx_.Scaling();
-    PopupMenu1_->popup(pos() + QPoint(s.ScaleX(40), s.ScaleY(40)));
+    PopupMenu1_->popup(pos() + QPoint(s.ScaleX(40) + ContentShift(this), s.ScaleY(40)));
 }
 
 void Tlumetto1::BitBtn2Click() {
@@ -176,7 +176,7 @@ void Tlumetto1::BitBtn2Click() {
     // at the files again as it opens.
     if (!GuardIo(ctx_, this, [&] { RefreshResultsMenu(); })) return;
     const Scaler s = ctx_.Scaling();
-    PopupMenu2_->popup(pos() + QPoint(s.ScaleX(60), s.ScaleY(40)));
+    PopupMenu2_->popup(pos() + QPoint(s.ScaleX(60) + ContentShift(this), s.ScaleY(40)));
 }
 
 void Tlumetto1::BitBtn3Click() { close(); }

@@ -65,6 +65,13 @@ void HelpWindow::ShowPage(const QString& page) {
                                          "nella cartella della guida (%2).</p>")
                               .arg(page.toHtmlEscaped(), QDir::toNativeSeparators(helpDir_).toHtmlEscaped()));
     }
+    if (!placed_ && area_.isValid()) {
+        placed_ = true;
+        const QSize size(std::max(640, area_.width() * 7 / 10), std::max(480, area_.height() * 8 / 10));
+        resize(size.boundedTo(area_.size()));
+        move(area_.left() + (area_.width() - width()) / 2, area_.top() + (area_.height() - height()) / 2);
+        browser_->setFont(UiFont(FontFace::Sans, std::max(15, area_.height() / 48)));
+    }
     show();
     raise();
     activateWindow();

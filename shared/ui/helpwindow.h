@@ -6,6 +6,7 @@
 #include "context.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -22,10 +23,14 @@ public:
     // Shows a page of the help folder, or a short note when it is not installed.
     void ShowPage(const QString& page);
     QString CurrentPage() const { return current_; }
+    // The screen area the window opens in: it takes most of it, centred.
+    void SetArea(const QRect& area) { area_ = area; }
 
 private:
     QString helpDir_;
     QString current_;
+    QRect area_;
+    bool placed_ = false;
     QTextBrowser* browser_;
 };
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QSvgRenderer>
 
@@ -259,17 +260,18 @@ void RadioGroup::changeEvent(QEvent* e) {
 void RadioGroup::Arrange() {
     // As the classic radio group: the items share the client area evenly, column by column.
     if (buttons_.empty()) return;
-    const int top = fontMetrics().height() + 2;
-    const int left = 8;
-    const int w = std::max(1, width() - left - 4);
-    const int h = std::max(1, height() - top - 4);
+    QStyleOptionGroupBox opt;
+    initStyleOption(&opt);
+    const QRect area = style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, this)
+                           .adjusted(6, 2, -4, -2);
     const int n = Count();
     const int perColumn = (n + columns_ - 1) / columns_;
-    const int colWidth = w / columns_;
-    const int rowHeight = h / std::max(1, perColumn);
+    const int colWidth = area.width() / columns_;
+    const int rowHeight = area.height() / std::max(1, perColumn);
     for (int i = 0; i < n; ++i) {
         const int c = i / perColumn, r = i % perColumn;
-        buttons_[static_cast<size_t>(i)]->setGeometry(left + c * colWidth, top + r * rowHeight, colWidth - 2,
-                                                      std::max(rowHeight, fontMetrics().height() + 2));
+        QRadioButton* b = buttons_[static_cast<size_t>(i)];
+        const int h = std::max(rowHeight, fontMetrics().height() + 2);
+        b->setGeometry(area.left() + c * colWidth, area.top() + r * rowHeight + (rowHeight - h) / 2, colWidth - 2, h);
     }
 }

@@ -50,6 +50,7 @@ void ScaleSetupWindow(QWidget* window, const Scaler& s, const QRect& available) 
             auto* w = qobject_cast<QWidget*>(o);
             if (w && !w->isWindow()) w->move(w->x() + spare / 2, w->y());
         }
+        window->setProperty("vindoloContentShift", spare / 2);
     }
     CentreIn(window, available);
 }
@@ -66,3 +67,5 @@ void CentreIn(QWidget* window, const QRect& available) {
     window->move(available.left() + (available.width() - size.width()) / 2,
                  available.top() + (available.height() - size.height()) / 2);
 }
+
+int ContentShift(const QWidget* window) { return window->property("vindoloContentShift").toInt(); }

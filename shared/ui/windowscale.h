@@ -13,6 +13,9 @@ class QWidget;
 void ScaleContents(QWidget* window, const Scaler& s);
 // ScaleContents, then the window's size, then centred in the available area.
 void ScaleSetupWindow(QWidget* window, const Scaler& s, const QRect& available);
+// How far ScaleSetupWindow moved the contents right to centre them (0 on a 4:3 screen);
+// positions computed later from the window's corner add it.
+int ContentShift(const QWidget* window);
 // A maximised window without a window manager to maximise it: the available area, given
 // explicitly.
 void ShowMaximised(QWidget* window, const QRect& available);
