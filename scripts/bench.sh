@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Measures the suite's speed and memory in one run and prints the tables:
+#  1. start-up of every installed program beside a bare Qt window built the same way: time to
+#     the first window mapped and to its first painted frame, on an Xvfb server started here,
+#     and peak resident memory (bench/firstframe);
+#  2. the in-process Google benchmarks: a key on quattro's sheet, the results viewer on
+#     100 000 records, 100 000 questions from each question generator.
+#   scripts/bench.sh BUILD DEST      (make bench; BENCH_RUNS=10 runs of each program)
+set -euo pipefail
+build=$1
+dest=$2
+runs=${BENCH_RUNS:-10}
+bin="$build/bin"
+work="$(cd "$build" && pwd)/startup-bench"  # absolute: the programs run in its run/ folder
+rm -rf "$work"
+mkdir -p "$work/run" "$work/xdg"
+chmod 700 "$work/xdg"
+
+# The installation as a pupil has it, with a pupil already named, plus the bare window.
+cp -a "$dest/." "$work/run/"
+printf 'Anna Rossi\r\nIII B\r\nScuola Manzoni\r\n' > "$work/run/alunno.att"
+install -m 0755 "$bin/bare_window" "$work/run/bare_window"
+programs=("$work/run/bare_window")
+for p in lumetto tab contarello quattro ulmo frazioni; do
+  [ -x "$work/run/$p" ] && programs+=("$work/run/$p")
+done
+
+echo "== machine"
+echo "cpu:    $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores"
+echo "memory: $(free -g | awk '/^Mem:/ {print $2 " GiB"}'), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "system: $(uname -sr), $(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6)"
+echo "build:  $(grep -m1 CMAKE_BUILD_TYPE "$build/CMakeCache.txt" | cut -d= -f2), $(grep -m1 'CMAKE_CXX_COMPILER:' "$build/CMakeCache.txt" | cut -d= -f2)"
+echo
+
+# A real X server of our own, on the first free display (it writes the number it took).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  display=$(tr -dc 0-9 < "$work/display")
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "bench: Xvfb did not start (see $work/xvfb.log)" >&2; exit 1; }
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg" LANG=C.UTF-8
+
+echo "== start-up on Xvfb 1024x768 (ratios to bare_window; goals: frame <= 1.25, memory <= 1.3)"
+status=0
+nice "$bin/firstframe" --runs "$runs" --workdir "$work/run" "${programs[@]}" || status=1
+echo
+
+echo "== in-process benchmarks (offscreen; median of 10 repetitions)"
+echo "| benchmark | median | goal |"
+echo "|---|---|---|"
+unset DISPLAY
+export QT_QPA_PLATFORM=offscreen
+for b in sheet_bench launcher_bench generators_bench; do
+  [ -x "$bin/$b" ] || continue
+  nice "$bin/$b" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+      --benchmark_format=csv 2>/dev/null | awk -F, '
+    $1 ~ /_median"?$/ {
+      name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+      t = $3 + 0; unit = $5; gsub(/"/, "", unit)
+      ms = unit == "ns" ? t / 1e6 : unit == "us" ? t / 1e3 : unit == "s" ? t * 1e3 : t
+      goal = ""
+      if (name ~ /^BM_QuattroSheetKey/) goal = (ms < 2 ? "under 2 ms: met" : "under 2 ms: MISSED")
+      if (name ~ /^BM_OpenLatestResults\/100000/) goal = (ms < 150 ? "under 150 ms: met" : "under 150 ms: MISSED")
+      printf "| %s | %.3f ms | %s |\n", name, ms, goal
+    }'
+done
+exit $status
