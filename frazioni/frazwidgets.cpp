@@ -95,7 +95,7 @@ QLineEdit* MakeAnswerField(QWidget* parent, const QString& name, QRect geometry)
     const QColor face = QApplication::palette().color(QPalette::Button);
     p.setColor(QPalette::Active, QPalette::Base, Qt::white);
     p.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::Base, face);
+    p.setColor(QPalette::Disabled, QPalette::Base, face.darker(108));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
     e->setPalette(p);
     return e;

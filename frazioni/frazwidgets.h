@@ -39,8 +39,8 @@ QLabel* MakeCentredLabel(QWidget* parent, const QString& name, QRect geometry);
 // Sets a label's text and fits its width to it (the label keeps its left, top and height).
 void SetLabelText(QLabel* label, const QString& text);
 
-// An answer field without a border. The field that waits for the pupil is white; a field
-// done with keeps the panel's face and its text stays dark enough to read.
+// An answer field without a border. The field that waits for the pupil is white; the others
+// are a shade darker than the panel, their text dark enough to read.
 QLineEdit* MakeAnswerField(QWidget* parent, const QString& name, QRect geometry);
 
 // The fraction windows' colours: a teal window whose panels keep the usual grey face.

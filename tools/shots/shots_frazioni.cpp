@@ -1,9 +1,11 @@
 // The fractions windows: the setup window, and each exercise window during a question (the
 // guided and the plain fraction of a number, the complementary fraction, both conversions
-// between decimals and fractions, the comparison).
+// between decimals and fractions, the comparison), and the help page of F1.
 #include "frazioniprogram.h"
 #include "shots.h"
+#include "ui/helpwindow.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 namespace {
@@ -110,6 +112,14 @@ ShotScene comparePressed("frazioni-compare-pressed", [](Shot& shot) {
     Start(p);
     p.fraz4->Button4MouseDown();
     shot.Save(p.fraz4.get(), QStringLiteral("Tfraz4f-pressed"));
+});
+
+// The page F1 opens in the setup window, from the source tree's help folder (the screenshot
+// script runs from the top of the tree).
+ShotScene help("frazioni-help", [](Shot& shot) {
+    HelpWindow window(QDir::current().filePath(QStringLiteral("help")));
+    window.ShowTopic(QStringLiteral("vd0help.hlp"), QStringLiteral("13"));
+    shot.Save(&window, QStringLiteral("HelpWindow"));
 });
 
 }  // namespace
