@@ -5,7 +5,6 @@
 #include "frazwidgets.h"
 #include "ui/fonts.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
