@@ -4,7 +4,8 @@
 // memory (VmHWM) a moment after that frame. Runs every program several times, in turns, and
 // prints one table with each program's ratio to the first program given (the bare window).
 //
-//   firstframe [--runs N] [--settle MS] [--timeout MS] [--workdir DIR] PROGRAM...
+//   firstframe [--runs N] [--settle MS] [--timeout MS] [--workdir DIR] [--verbose] PROGRAM...
+//   (--verbose prints every run, with its start on the monotonic clock, to the error output)
 //
 // Drawing is watched with the DAMAGE extension: every time the server draws into the window
 // the visible part is read back (XGetImage of the root) and checked, so the tool does not
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cerrno>
+#include <dirent.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,8 +43,26 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }  // a window gone between
 
 struct Run {
     double mapMs = NAN, paintMs = NAN;
+    double cpuMs = NAN;  // processor time of all the program's threads up to its first frame
     long hwmKb = -1;
 };
+
+// The time every thread of the process has spent on a processor, from the scheduler's
+// accounting (nanoseconds, unlike the 10 ms ticks of /proc/<pid>/stat).
+double CpuMs(pid_t pid) {
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return NAN;
+    double ns = 0;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(dir + "/" + e->d_name + "/schedstat");
+        double onCpu = 0;
+        if (in >> onCpu) ns += onCpu;
+    }
+    closedir(d);
+    return ns / 1e6;
+}
 
 long PeakRssKb(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -60,7 +80,7 @@ long PeakRssKb(pid_t pid) {
 
 class Watcher {
 public:
-    explicit Watcher(Display* d) : dpy_(d), root_(DefaultRootWindow(d)) {
+    Watcher(Display* d, bool verbose) : dpy_(d), root_(DefaultRootWindow(d)), verbose_(verbose) {
         int err = 0;
         if (!XDamageQueryExtension(dpy_, &damageEvent_, &err)) {
             std::fprintf(stderr, "firstframe: the X server has no DAMAGE extension\n");
@@ -115,6 +135,10 @@ public:
                 if (shown && de->drawable == shown && !Blank(shown)) run.paintMs = NowMs() - t0;
             }
         }
+        if (!std::isnan(run.paintMs) && !exited) run.cpuMs = CpuMs(pid);
+        if (verbose_)
+            std::fprintf(stderr, "%s: start %.3f (monotonic ms), mapped +%.1f, first frame +%.1f\n", program.c_str(), t0,
+                         run.mapMs, run.paintMs);
         if (!exited) {
             if (!std::isnan(run.paintMs)) usleep(static_cast<useconds_t>(settleMs) * 1000);
             run.hwmKb = PeakRssKb(pid);
@@ -166,6 +190,7 @@ private:
     Display* dpy_;
     Window root_;
     int damageEvent_ = 0;
+    bool verbose_ = false;
 };
 
 struct Stats {
@@ -197,6 +222,7 @@ std::string Base(const std::string& path) {
 int main(int argc, char** argv) {
     int runs = 10, settleMs = 500, timeoutMs = 15000;
     std::string workdir;
+    bool verbose = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -204,6 +230,7 @@ int main(int argc, char** argv) {
         else if (a == "--settle" && i + 1 < argc) settleMs = std::atoi(argv[++i]);
         else if (a == "--timeout" && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
         else if (a == "--workdir" && i + 1 < argc) workdir = argv[++i];
+        else if (a == "--verbose") verbose = true;
         else programs.push_back(a);
     }
     for (auto& p : programs) {  // the programs run in the work folder: absolute paths
@@ -221,7 +248,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "firstframe: cannot open the display\n");
         return 2;
     }
-    Watcher watcher(dpy);
+    Watcher watcher(dpy, verbose);
 
     // One run of each not counted (caches, fonts), then the programs in turns, so that a
     // machine that drifts slows all of them alike.
@@ -230,31 +257,34 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r)
         for (size_t i = 0; i < programs.size(); ++i) all[i].push_back(watcher.Measure(programs[i], workdir, settleMs, timeoutMs));
 
-    std::vector<Stats> map(programs.size()), paint(programs.size()), rss(programs.size());
+    std::vector<Stats> map(programs.size()), paint(programs.size()), cpu(programs.size()), rss(programs.size());
     for (size_t i = 0; i < programs.size(); ++i) {
-        std::vector<double> m, p, h;
+        std::vector<double> m, p, c, h;
         for (const Run& run : all[i]) {
             m.push_back(run.mapMs);
             p.push_back(run.paintMs);
+            c.push_back(run.cpuMs);
             h.push_back(run.hwmKb < 0 ? NAN : run.hwmKb / 1024.0);
         }
         map[i] = Of(m);
         paint[i] = Of(p);
+        cpu[i] = Of(c);
         rss[i] = Of(h);
     }
 
-    std::printf("| program | mapped ms (median, min-max) | first frame ms (median, min-max) | peak RSS MiB (median, min-max) "
-                "| frame / %s | memory / %s |\n",
+    std::printf("| program | mapped ms (median, min-max) | first frame ms (median, min-max) | CPU ms to first frame (median) "
+                "| peak RSS MiB (median, min-max) | frame / %s | memory / %s |\n",
                 Base(programs[0]).c_str(), Base(programs[0]).c_str());
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     bool allMet = true;
     for (size_t i = 0; i < programs.size(); ++i) {
         const double fr = paint[i].median / paint[0].median, mr = rss[i].median / rss[0].median;
         const bool met = i == 0 || (fr <= 1.25 && mr <= 1.3);
         allMet = allMet && met && paint[i].failed == 0;
-        std::printf("| %s | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.2f%s | %.2f%s |", Base(programs[i]).c_str(),
-                    map[i].median, map[i].min, map[i].max, paint[i].median, paint[i].min, paint[i].max, rss[i].median,
-                    rss[i].min, rss[i].max, fr, i && fr > 1.25 ? " (goal 1.25)" : "", mr, i && mr > 1.3 ? " (goal 1.3)" : "");
+        std::printf("| %s | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.1f | %.1f (%.1f-%.1f) | %.2f%s | %.2f%s |",
+                    Base(programs[i]).c_str(), map[i].median, map[i].min, map[i].max, paint[i].median, paint[i].min,
+                    paint[i].max, cpu[i].median, rss[i].median, rss[i].min, rss[i].max, fr, i && fr > 1.25 ? " (goal 1.25)" : "",
+                    mr, i && mr > 1.3 ? " (goal 1.3)" : "");
         if (paint[i].failed) std::printf(" %d of %d runs showed no frame", paint[i].failed, runs);
         std::printf("\n");
     }

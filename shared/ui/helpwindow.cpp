@@ -27,6 +27,10 @@ QString HelpPageFor(const QString& helpFile, const QString& topic) {
 HelpWindow::HelpWindow(const QString& helpDir, QWidget* parent) : QWidget(parent, Qt::Window), helpDir_(helpDir) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Guida di Vindolo"));
+    resize(720, 560);
+}
+
+void HelpWindow::Build() {
     auto* layout = new QVBoxLayout(this);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpText"));
@@ -48,7 +52,6 @@ HelpWindow::HelpWindow(const QString& helpDir, QWidget* parent) : QWidget(parent
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { current_ = url.fileName(); });
-    resize(720, 560);
 }
 
 void HelpWindow::ShowTopic(const QString& helpFile, const QString& topic) {
@@ -56,6 +59,7 @@ void HelpWindow::ShowTopic(const QString& helpFile, const QString& topic) {
 }
 
 void HelpWindow::ShowPage(const QString& page) {
+    if (!browser_) Build();
     const QString path = QDir(helpDir_).filePath(page);
     current_ = page;
     if (QFile::exists(path)) {

@@ -27,11 +27,15 @@ public:
     void SetArea(const QRect& area) { area_ = area; }
 
 private:
+    // The page view and its buttons, made when a page is first asked for: every program
+    // has the window from its start, few open it, and a text browser is costly to build.
+    void Build();
+
     QString helpDir_;
     QString current_;
     QRect area_;
     bool placed_ = false;
-    QTextBrowser* browser_;
+    QTextBrowser* browser_ = nullptr;
 };
 
 // Opens the window's topic when F1 is pressed anywhere in it.
