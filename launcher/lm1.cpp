@@ -238,5 +238,6 @@ std::shared_ptr<void> StartLauncher(AppContext& ctx) {
     auto launcher = std::make_shared<Launcher>();
     launcher->window = std::make_unique<Tlumetto1>(ctx, launcher->printers);
     launcher->window->show();
+    launcher->window->activateWindow();
     return launcher;
 }

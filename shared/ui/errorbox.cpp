@@ -1,17 +1,27 @@
 #include "errorbox.h"
 
+#include "fonts.h"
+
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
-void ErrorBox::ShowInputError(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Errore"), message, QMessageBox::Ok, parent);
+namespace {
+
+// One application-modal box above the full-screen windows, its text sized for the screen
+// (the windows' default font would be tiny on a large one).
+void ShowBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Errore"), text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int height = screen ? screen->geometry().height() : 480;
+    box.setFont(UiFont(FontFace::Sans, std::max(13, height / 40)));
     box.exec();
 }
 
-void MessageErrorBox::Show(QWidget* parent, const IoError& error) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Errore"), error.Message(), QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.exec();
-}
+}  // namespace
+
+void ErrorBox::ShowInputError(QWidget* parent, const QString& message) { ShowBox(parent, message); }
+
+void MessageErrorBox::Show(QWidget* parent, const IoError& error) { ShowBox(parent, error.Message()); }

@@ -176,6 +176,12 @@ void SetupFrame::CommitSpinEdits() {
     for (SpinEdit* s : findChildren<SpinEdit*>()) s->Commit();
 }
 
+void SetupFrame::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    raise();
+    activateWindow();
+}
+
 void SetupFrame::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     if (ctx_.quit) ctx_.quit();

@@ -122,6 +122,8 @@ public:
 
     // Ends the program when the window closes, even while it is hidden.
     void closeEvent(QCloseEvent* e) override;
+    // Takes the keyboard focus when shown: without a window manager nobody else gives it.
+    void showEvent(QShowEvent* e) override;
 
 protected:
     // Scales the window to the screen and wires F1 to the help topic.
