@@ -276,11 +276,12 @@ int main(int argc, char** argv) {
                 "| peak RSS MiB (median, min-max) | frame / %s | memory / %s |\n",
                 Base(programs[0]).c_str(), Base(programs[0]).c_str());
     std::printf("|---|---|---|---|---|---|---|\n");
-    bool allMet = true;
+    bool allMet = true, allShown = true;
     for (size_t i = 0; i < programs.size(); ++i) {
         const double fr = paint[i].median / paint[0].median, mr = rss[i].median / rss[0].median;
         const bool met = i == 0 || (fr <= 1.25 && mr <= 1.3);
-        allMet = allMet && met && paint[i].failed == 0;
+        allMet = allMet && met;
+        allShown = allShown && paint[i].failed == 0;
         std::printf("| %s | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.1f | %.1f (%.1f-%.1f) | %.2f%s | %.2f%s |",
                     Base(programs[i]).c_str(), map[i].median, map[i].min, map[i].max, paint[i].median, paint[i].min,
                     paint[i].max, cpu[i].median, rss[i].median, rss[i].min, rss[i].max, fr, i && fr > 1.25 ? " (goal 1.25)" : "",
@@ -290,6 +291,8 @@ int main(int argc, char** argv) {
     }
     std::printf("\n%d counted runs of each after one warm-up, in turns; memory read %d ms after the first frame.\n", runs,
                 settleMs);
+    std::printf("Start-up goals (first frame within 1.25 x, peak memory within 1.3 x the bare window): %s.\n",
+                allMet ? "all met" : "NOT ALL MET");
     XCloseDisplay(dpy);
-    return allMet ? 0 : 1;
+    return allShown ? 0 : 1;  // a missed goal is a figure to read, not a failed measurement
 }

@@ -5,11 +5,11 @@
 #     and peak resident memory (bench/firstframe);
 #  2. the in-process Google benchmarks: a key on quattro's sheet, the results viewer on
 #     100 000 records, 100 000 questions from each question generator.
-#   scripts/bench.sh BUILD DEST      (make bench; BENCH_RUNS=10 runs of each program)
+#   scripts/bench.sh BUILD DEST      (make bench; BENCH_RUNS=20 counted runs of each program)
 set -euo pipefail
 build=$1
 dest=$2
-runs=${BENCH_RUNS:-10}
+runs=${BENCH_RUNS:-20}
 bin="$build/bin"
 work="$(cd "$build" && pwd)/startup-bench"  # absolute: the programs run in its run/ folder
 rm -rf "$work"
@@ -49,15 +49,16 @@ status=0
 nice "$bin/firstframe" --runs "$runs" --workdir "$work/run" "${programs[@]}" || status=1
 echo
 
-echo "== in-process benchmarks (offscreen; median of 10 repetitions)"
-echo "| benchmark | median | goal |"
-echo "|---|---|---|"
+echo "== in-process benchmarks (offscreen): median of the repetitions"
+echo "| benchmark | median | repetitions | goal |"
+echo "|---|---|---|---|"
 unset DISPLAY
 export QT_QPA_PLATFORM=offscreen
-for b in sheet_bench launcher_bench generators_bench; do
-  [ -x "$bin/$b" ] || continue
-  nice "$bin/$b" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
-      --benchmark_format=csv 2>/dev/null | awk -F, '
+# run BINARY REPETITIONS MIN_TIME: one table row per benchmark, with the goal where there is one.
+run() {
+  [ -x "$bin/$1" ] || return 0
+  nice "$bin/$1" --benchmark_repetitions="$2" --benchmark_min_time="$3" --benchmark_report_aggregates_only=true \
+      --benchmark_format=csv 2>/dev/null | awk -F, -v reps="$2" '
     $1 ~ /_median"?$/ {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
       t = $3 + 0; unit = $5; gsub(/"/, "", unit)
@@ -65,7 +66,11 @@ for b in sheet_bench launcher_bench generators_bench; do
       goal = ""
       if (name ~ /^BM_QuattroSheetKey/) goal = (ms < 2 ? "under 2 ms: met" : "under 2 ms: MISSED")
       if (name ~ /^BM_OpenLatestResults\/100000/) goal = (ms < 150 ? "under 150 ms: met" : "under 150 ms: MISSED")
-      printf "| %s | %.3f ms | %s |\n", name, ms, goal
+      if (name ~ /Question|Exercise|Quattro[A-Z][a-z]*\/|Frazioni/ && name !~ /SheetKey/) goal = "100 000 questions"
+      printf "| %s | %.3f ms | %d | %s |\n", name, ms, reps, goal
     }'
-done
+}
+run sheet_bench 10 0.5
+run launcher_bench 10 0.5
+run generators_bench 3 0.001
 exit $status
