@@ -7,6 +7,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <qdrawutil.h>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QStyleOption>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -35,6 +40,34 @@ public:
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    // Fusion draws a group box's frame from a small picture, and reading it the ordinary way
+    // first loads every image format plugin Qt has: about 2 ms before the first frame of every
+    // program, each of which has a group box in its first window. The same picture is read
+    // here by the built-in PNG reader and drawn the way Fusion draws it.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameGroupBox) {
+            if (groupBoxFrame_.isNull()) {
+                QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
+                reader.setAutoDetectImageFormat(false);
+                groupBoxFrame_ = QPixmap::fromImage(reader.read());
+            }
+            if (!groupBoxFrame_.isNull()) {
+                constexpr int kGroupBoxTopMargin = 3;
+                int top = kGroupBoxTopMargin;
+                const auto* box = qobject_cast<const QGroupBox*>(widget);
+                if (!box || box->isCheckable() || !box->title().isEmpty())
+                    top += std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height());
+                qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), groupBoxFrame_);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    mutable QPixmap groupBoxFrame_;
 };
 
 }  // namespace

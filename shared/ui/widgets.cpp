@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
@@ -142,15 +143,36 @@ void PictureButton::paintEvent(QPaintEvent*) {
 
 // ---- GlyphButton
 
+namespace {
+// The glyph drawn at the size it is shown, by the renderer the pictures use: an icon made from
+// the SVG file would load Qt's icon engine plugin first, at every program's first window.
+QIcon GlyphIcon(Glyph glyph, int size, qreal ratio) {
+    const QString name = glyph == Glyph::Ok ? QStringLiteral("glyph_ok") : QStringLiteral("glyph_close");
+    QSvgRenderer renderer(PicturePath(name));
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, FitInto(renderer.defaultSize(), QRectF(pixmap.rect())));
+    p.end();
+    pixmap.setDevicePixelRatio(ratio);
+    return QIcon(pixmap);
+}
+}  // namespace
+
 GlyphButton::GlyphButton(const QString& caption, Glyph glyph, QWidget* parent) : QPushButton(caption, parent), glyph_(glyph) {
-    if (glyph_ == Glyph::Ok) setIcon(QIcon(PicturePath(QStringLiteral("glyph_ok"))));
-    if (glyph_ == Glyph::Close) setIcon(QIcon(PicturePath(QStringLiteral("glyph_close"))));
+    if (glyph_ == Glyph::Ok || glyph_ == Glyph::Close) setIcon(GlyphIcon(glyph_, iconSize().height(), devicePixelRatioF()));
 }
 
 void GlyphButton::resizeEvent(QResizeEvent* e) {
     QPushButton::resizeEvent(e);
     const int s = std::max(12, std::min(height() - 8, fontMetrics().height() + 6));
+    if (QSize(s, s) == iconSize() && !icon().isNull() && drawnRatio_ == devicePixelRatioF()) return;
     setIconSize(QSize(s, s));
+    if (glyph_ == Glyph::Ok || glyph_ == Glyph::Close) {
+        drawnRatio_ = devicePixelRatioF();
+        setIcon(GlyphIcon(glyph_, s, drawnRatio_));
+    }
 }
 
 // ---- SpinEdit

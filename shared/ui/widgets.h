@@ -105,6 +105,7 @@ protected:
 
 private:
     Glyph glyph_;
+    qreal drawnRatio_ = 0;
 };
 
 // A numeric spin field with bounds and a limit on the characters typed. A value typed
