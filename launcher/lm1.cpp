@@ -124,11 +124,16 @@ void Tlumetto1::RefreshResultsMenu() {
         return;
     }
     ResultsKey = ::ResultsKey(ReadPupilFile(dir).Line1);
-    // Off first: a key that names no acceptable file leaves both items off.
-    Controllagliultimirisultati1_->setEnabled(false);
-    controllairisultatiprecedenti1_->setEnabled(false);
-    Controllagliultimirisultati1_->setEnabled(QFileInfo::exists(ResultsFilePath(dir, ResultsKey, ".rs1")));
-    controllairisultatiprecedenti1_->setEnabled(QFileInfo::exists(ResultsFilePath(dir, ResultsKey, ".rs2")));
+    // A key that names no acceptable file ("/" among its characters) has no results files.
+    const auto exists = [&](const char* extension) {
+        try {
+            return QFileInfo::exists(ResultsFilePath(dir, ResultsKey, extension));
+        } catch (const IoError&) {
+            return false;
+        }
+    };
+    Controllagliultimirisultati1_->setEnabled(exists(".rs1"));
+    controllairisultatiprecedenti1_->setEnabled(exists(".rs2"));
 }
 
 void Tlumetto1::ApplicationActivate() {
@@ -173,8 +178,9 @@ void Tlumetto1::BitBtn2Click() {
     SetTitle();
     // Where the system does not tell the launcher that it is active again (no window manager),
     // the results items would keep the state from before the last exercise: the menu looks
-    // at the files again as it opens.
-    if (!GuardIo(ctx_, this, [&] { RefreshResultsMenu(); })) return;
+    // at the files again as it opens. The menu opens even when that fails: it is the way to
+    // give the pupil a new name.
+    GuardIo(ctx_, this, [&] { RefreshResultsMenu(); });
     const Scaler s = ctx_.Scaling();
     PopupMenu2_->popup(pos() + QPoint(s.ScaleX(60) + ContentShift(this), s.ScaleY(40)));
 }

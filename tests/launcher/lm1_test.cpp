@@ -180,6 +180,42 @@ TEST_F(Launcher, ChangingTheNameRewritesThePupilAndRefreshesTheItems) {
     EXPECT_FALSE(Item(*w, "controllairisultatiprecedenti1")->isEnabled());
 }
 
+TEST_F(Launcher, AKeyNoFileCanHaveStillOpensTheResultsMenuSoTheNameCanBeChanged) {
+    // "/" among the first eight characters: no results file can ever have that name.
+    WritePupil("Anna/Bea", "3B", "Collodi");
+    auto w = Open();
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_FALSE(Item(*w, "Controllagliultimirisultati1")->isEnabled());
+    EXPECT_FALSE(Item(*w, "controllairisultatiprecedenti1")->isEnabled());
+
+    Click(Button(*w, "BitBtn2"));
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_EQ(w->windowTitle(), "   Anna/Bea  3B - Collodi");
+    ASSERT_TRUE(w->PopupMenu2()->isVisible());
+    feedback.nameLine1 = "Anna Bea";
+    feedback.nameLine2 = "3B";
+    feedback.nameLine3 = "Collodi";
+    WriteFile("Anna_Bea.rs1", Numbered(1, "A"));
+    Pick(w->PopupMenu2(), Item(*w, "cambiailnomedichieseguegliesercizi1"));
+    EXPECT_EQ(ReadFile("alunno.att"), "Anna Bea\r\n3B\r\nCollodi\r\n");
+    EXPECT_EQ(w->ResultsKey, "Anna_Bea");
+    EXPECT_TRUE(Item(*w, "Controllagliultimirisultati1")->isEnabled());
+}
+
+TEST_F(Launcher, APupilFileThatCannotBeReadOnceThePupilIsShownStillLetsTheResultsMenuOpen) {
+    WritePupil("Anna", "3B", "Collodi");
+    auto w = Open();
+    Click(Button(*w, "BitBtn2"));
+    w->PopupMenu2()->close();
+    Remove("alunno.att");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("alunno.att"));
+    Click(Button(*w, "BitBtn2"));
+    EXPECT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(w->windowTitle(), "   Anna  3B - Collodi");
+    EXPECT_TRUE(w->PopupMenu2()->isVisible());
+    w->PopupMenu2()->close();
+}
+
 struct ProgramCase {
     const char* item;
     const char* file;
