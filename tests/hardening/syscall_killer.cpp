@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     const pid_t pid = ::fork();
     if (pid < 0) return 2;
     if (pid == 0) {
+        // The leak checker of a sanitized build traces the process itself at exit, which a
+        // traced process cannot allow: it would fail every run that finishes.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
         ::execv(argv[2], argv + 2);
         _exit(127);
