@@ -117,6 +117,18 @@ TEST_F(ContarelloTest, MissingSettingsFileKeepsTheDesignChoicesAndOkStartsNothin
     EXPECT_FALSE(Exists("lm1.ini"));
 }
 
+TEST_F(ContarelloTest, SettingsFileTooShortForRecordElevenFailsAgainAtOkAndIsLeftAlone) {
+    const QByteArray head(900, '\x11');  // ends twenty bytes into record 11
+    WriteFile("lm1.ini", head);
+    Open();
+    ASSERT_EQ(errors.shown.size(), 1u);
+    QTest::mouseClick(Win2().BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(errors.shown.size(), 2u);
+    EXPECT_FALSE(Quiz().isVisible());
+    EXPECT_TRUE(Win2().isVisible());
+    EXPECT_EQ(ReadFile("lm1.ini"), head);
+}
+
 TEST_F(ContarelloTest, OkStoresTheFourFieldsIntoRecordElevenReadAgainAndBuildsTheCode) {
     struct Case {
         int storedTime;

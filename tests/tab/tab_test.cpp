@@ -85,6 +85,22 @@ TEST_F(TabTest, MissingSettingsFileKeepsTheDesignValuesAndOkStartsNothing) {
     EXPECT_EQ(random.asked.size(), 0u);
 }
 
+TEST_F(TabTest, SettingsFileTooShortFailsAtStartButOkWritesTheRecordInPlaceAndStarts) {
+    const QByteArray head(330, '\x11');  // ends ten bytes into record 4
+    WriteFile("lm1.ini", head);
+    Open();
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(Win2().GroupBox1->title(), "tempo per le risposte");
+    Start(0, 0);
+    EXPECT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(program->core.session.ExerciseCode, "TABLX_2_9-15");
+    const QByteArray file = ReadFile("lm1.ini");
+    ASSERT_EQ(file.size(), 400);
+    EXPECT_EQ(file.left(320), head.left(320));
+    EXPECT_EQ(file.mid(320).toHex(), SettingsBytes({{1, 15}, {2, 2}, {3, 9}, {4, 0}}).toHex());
+    EXPECT_TRUE(Quiz().timepanel->isVisible());
+}
+
 TEST_F(TabTest, RangeGivenBackwardsIsExchangedShownAndStoredWithEveryOtherByteKept) {
     Settings({{1, 15}, {2, 8}, {3, 3}, {4, 0}});
     const QByteArray before = ReadFile("lm1.ini");
