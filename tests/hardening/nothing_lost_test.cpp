@@ -42,6 +42,8 @@ TEST_F(NothingLost, ConcurrentRecordingAndArchiving) {
     constexpr int kWriters = 4, kEach = 120, kLimit = 7;
     const QString stop = Path("stop"), dropped = Path("dropped");
     auto archiver = Start({"archive-loop", dir.path(), kKey, QString::number(kLimit), stop, dropped, "400"});
+    // Writers start once the archiver runs, so that archiving goes on while they record.
+    ASSERT_TRUE(archiver->waitForReadyRead(60000));
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int w = 0; w < kWriters; ++w)
         writers.push_back(Start({"append", dir.path(), kKey, QString("W%1").arg(w), "0", QString::number(kEach), "300"}));
@@ -92,9 +94,11 @@ TEST_F(NothingLost, RandomKillsWhileRecordingAndArchiving) {
             writers.emplace_back(tag, Start({"append", dir.path(), kKey, QString::fromStdString(tag),
                                              QString::number(next[tag]), "100000", "500"}));
         }
-        for (auto& [tag, p] : writers) ASSERT_TRUE(p->waitForStarted());
-        ASSERT_TRUE(archiver->waitForStarted());
-        QThread::usleep(2000 + rng() % 40000);
+        // The kill comes at a random moment once every process is at work (a slow machine may
+        // take longer to start them than the longest wait).
+        ASSERT_TRUE(archiver->waitForReadyRead(60000));
+        for (auto& [tag, p] : writers) ASSERT_TRUE(p->waitForReadyRead(60000)) << tag;
+        QThread::usleep(rng() % 40000);
         archiver->kill();
         for (auto& [tag, p] : writers) p->kill();
         archiver->waitForFinished();

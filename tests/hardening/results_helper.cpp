@@ -6,7 +6,8 @@
 //     archive DIR KEY LIMIT                       one ArchiveResults
 //     archive-loop DIR KEY LIMIT STOPFILE DROPPED [PAUSE_US]
 //         archives until STOPFILE exists; the records of each ".rs3" that a rotation is about
-//         to replace are first copied to DROPPED, so that a test can account for every record
+//         to replace are first copied to DROPPED, so that a test can account for every record;
+//         prints "ready" once it runs
 //     pupil DIR LINE1 LINE2 LINE3                 WritePupilFile
 //     settings DIR INDEX VALUE                    WriteSettingsRecord, every slot VALUE
 //
@@ -80,6 +81,8 @@ int ArchiveLoop(char** a, int n) {
     const QString rs1 = ResultsFilePath(dir, key, ".rs1"), rs2 = ResultsFilePath(dir, key, ".rs2"),
                   rs3 = ResultsFilePath(dir, key, ".rs3");
     std::mt19937 rng(static_cast<unsigned>(::getpid()));
+    std::printf("ready\n");
+    std::fflush(stdout);
     for (;;) {
         const bool last = QFile::exists(stopFile);
         // Only this process archives: ".rs2" and ".rs3" change only here, and ".rs1", once
