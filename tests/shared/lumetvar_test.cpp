@@ -84,6 +84,10 @@ TEST(Scaling, MultipliesFirstAndTruncates) {
     EXPECT_EQ(Scaler(QSize(800, 600)).ScaleY(25), 31);
     EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleX(30), 90);
     EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleY(30), 67);
+    // Contents follow the height, unless the screen is narrower than 4:3.
+    EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleContents(640), 1440);
+    EXPECT_EQ(Scaler(QSize(1024, 768)).ScaleContents(25), 40);
+    EXPECT_EQ(Scaler(QSize(1280, 1024)).ScaleContents(640), 1280);
 }
 
 TEST(ShortDate, CLocaleUsesDayMonthYearOfTwoDigits) {
