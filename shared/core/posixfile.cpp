@@ -1,6 +1,7 @@
 #include "posixfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -125,6 +126,15 @@ void WriteFileAtomically(const QString& path, const QByteArray& data, const QStr
         ::unlink(Native(temp).constData());
         throw IoError::FromErrno(displayName, err);
     }
+    SyncFolderOf(path);
+}
+
+void SyncFolderOf(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 FileLock::FileLock(const QString& lockPath) {

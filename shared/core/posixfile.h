@@ -38,6 +38,10 @@ private:
 // True when path names an existing file (of any kind).
 bool FileExists(const QString& path);
 
+// Makes a rename or a deletion in path's folder durable (best effort: some file systems
+// cannot sync a folder).
+void SyncFolderOf(const QString& path);
+
 // Writes data to path whole or not at all: a temporary file beside it, synced, then
 // renamed over path.
 void WriteFileAtomically(const QString& path, const QByteArray& data, const QString& displayName);

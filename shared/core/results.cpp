@@ -178,5 +178,8 @@ void ArchiveResults(const QString& workDir, const QByteArray& key, int limit) {
     };
     if (rotate) renameOrThrow(rs2, rs3, name3);  // replaces an older ".rs3"
     renameOrThrow(temp, rs2, name2);
+    // The new archive is on disk for good before the sessions leave ".rs1".
+    SyncFolderOf(rs2);
     if (::unlink(QFile::encodeName(rs1).constData()) != 0) throw IoError::FromErrno(name1, errno);
+    SyncFolderOf(rs1);
 }

@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // No real locale, as in CI: dates use "dd/MM/yy" whatever the developer's machine says.
+    setenv("LC_ALL", "C", 1);
     QApplication app(argc, argv);
     ApplySuiteLook();
     return RUN_ALL_TESTS();
