@@ -128,14 +128,25 @@ public:
             } else if (e.type == MapNotify && e.xmap.event == root_ && !shown && !e.xmap.override_redirect) {
                 shown = e.xmap.window;
                 run.mapMs = t;
-                if (!Blank(shown)) run.paintMs = NowMs() - t0;
+                const double cpu = CpuMs(pid);
+                if (!Blank(shown)) {
+                    run.paintMs = NowMs() - t0;
+                    run.cpuMs = cpu;
+                }
             } else if (e.type == damageEvent_ + XDamageNotify) {
                 const auto* de = reinterpret_cast<XDamageNotifyEvent*>(&e);
                 XDamageSubtract(dpy_, de->damage, None, None);
-                if (shown && de->drawable == shown && !Blank(shown)) run.paintMs = NowMs() - t0;
+                if (shown && de->drawable == shown) {
+                    // Sampled before the window is read back: the program runs on meanwhile.
+                    const double cpu = CpuMs(pid);
+                    if (!Blank(shown)) {
+                        run.paintMs = NowMs() - t0;
+                        run.cpuMs = cpu;
+                    }
+                }
             }
         }
-        if (!std::isnan(run.paintMs) && !exited) run.cpuMs = CpuMs(pid);
+        if (exited) run.cpuMs = NAN;
         if (verbose_)
             std::fprintf(stderr, "%s: start %.3f (monotonic ms), mapped +%.1f, first frame +%.1f\n", program.c_str(), t0,
                          run.mapMs, run.paintMs);

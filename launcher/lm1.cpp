@@ -36,7 +36,8 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 
 }  // namespace
 
-Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent, HiddenWindows viewer)
+    : QWidget(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("lumetto1"));
     setWindowTitle(QStringLiteral(" "));
     setFont(DefaultWindowFont());
@@ -98,8 +99,10 @@ Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent)
     FormCreate();
 
     // Created after the launcher window, hidden; it lives as long as the launcher.
-    showvotif_ = new Tshowvotif(ctx_, printers, Pupil, this);
-    showvotif_->RefreshResultsMenu = [this] { GuardIo(ctx_, this, [&] { RefreshResultsMenu(); }); };
+    BuildHiddenWindows(this, viewer, [this, &printers] {
+        showvotif_ = new Tshowvotif(ctx_, printers, Pupil, this);
+        showvotif_->RefreshResultsMenu = [this] { GuardIo(ctx_, this, [&] { RefreshResultsMenu(); }); };
+    });
 }
 
 Tlumetto1::~Tlumetto1() = default;
@@ -242,7 +245,7 @@ std::shared_ptr<void> StartLauncher(AppContext& ctx) {
         std::unique_ptr<Tlumetto1> window;
     };
     auto launcher = std::make_shared<Launcher>();
-    launcher->window = std::make_unique<Tlumetto1>(ctx, launcher->printers);
+    launcher->window = std::make_unique<Tlumetto1>(ctx, launcher->printers, nullptr, HiddenWindows::AfterFirstFrame);
     launcher->window->show();
     launcher->window->activateWindow();
     return launcher;

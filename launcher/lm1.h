@@ -5,6 +5,7 @@
 
 #include "core/pupil.h"
 #include "ui/context.h"
+#include "ui/frame.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +22,10 @@ class Tshowvotif;
 class Tlumetto1 : public QWidget {
     Q_OBJECT
 public:
-    Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent = nullptr);
+    // The results viewer is built with the window or, for a quicker start, once the window has
+    // shown its first frame (and always before the pupil's first click or key).
+    Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent = nullptr,
+              HiddenWindows viewer = HiddenWindows::Now);
     ~Tlumetto1() override;
 
     // The pupil lines as last read or named, empty at start; the key of the results files;
@@ -74,10 +78,10 @@ private:
     QMenu* PopupMenu2_;
     QAction* Controllagliultimirisultati1_;
     QAction* controllairisultatiprecedenti1_;
-    Tshowvotif* showvotif_;
+    Tshowvotif* showvotif_ = nullptr;
     QString lastActivateError_;
 };
 
 // The launcher as the program runs it: the system's print dialog, the window shown, the
-// viewer created hidden.
+// viewer created hidden after its first frame.
 std::shared_ptr<void> StartLauncher(AppContext& ctx);

@@ -8,12 +8,12 @@
 #include <memory>
 
 struct QuattroProgram {
-    explicit QuattroProgram(AppContext& ctx)
-        : core(ctx),
-          setup(std::make_unique<Tquattro1f>(core, state)),
-          sheet(std::make_unique<TQUATTRO2F>(core, state)) {
-        setup->SetSheet(sheet.get());
-        sheet->SetSetupWindow(setup.get());
+    // The sheet is built with the setup window or, for a quicker start, once that window has
+    // shown its first frame (and always before OK is handled).
+    explicit QuattroProgram(AppContext& ctx, HiddenWindows when = HiddenWindows::Now)
+        : core(ctx), setup(std::make_unique<Tquattro1f>(core, state)) {
+        if (DeferredWindows* later = BuildHiddenWindows(setup.get(), when, [this] { BuildSheet(); }))
+            later->Guard(setup->ok1);
     }
     ~QuattroProgram() {
         sheet.reset();
@@ -23,4 +23,11 @@ struct QuattroProgram {
     QuattroState state;
     std::unique_ptr<Tquattro1f> setup;
     std::unique_ptr<TQUATTRO2F> sheet;
+
+private:
+    void BuildSheet() {
+        sheet = std::make_unique<TQUATTRO2F>(core, state);
+        setup->SetSheet(sheet.get());
+        sheet->SetSetupWindow(setup.get());
+    }
 };

@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv) {
     return RunProgram(argc, argv, "tab", [](AppContext& ctx) {
-        auto program = std::make_shared<TabProgram>(ctx);
+        auto program = std::make_shared<TabProgram>(ctx, HiddenWindows::AfterFirstFrame);
         program->setup->show();
         return std::shared_ptr<void>(program);
     });

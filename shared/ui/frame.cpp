@@ -187,6 +187,64 @@ void SetupFrame::closeEvent(QCloseEvent* e) {
     if (ctx_.quit) ctx_.quit();
 }
 
+// ---- DeferredWindows
+
+DeferredWindows::DeferredWindows(QWidget* mainWindow, std::function<void()> build)
+    : QObject(mainWindow), main_(mainWindow), build_(std::move(build)) {
+    qApp->installEventFilter(this);
+}
+
+void DeferredWindows::Ensure() {
+    if (built_) return;
+    built_ = true;
+    qApp->removeEventFilter(this);
+    const auto build = std::move(build_);
+    build_ = nullptr;
+    if (build) build();
+}
+
+void DeferredWindows::Guard(QAbstractButton* button) {
+    // pressed() comes before clicked() on every path: mouse, keyboard, click(), animateClick().
+    connect(button, &QAbstractButton::pressed, this, &DeferredWindows::Ensure);
+}
+
+bool DeferredWindows::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Paint:
+        // The first paint of the main window runs inside the pass that paints and flushes the
+        // whole frame; a zero timer fires once that pass is over.
+        if (!queued_ && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == main_) {
+            queued_ = true;
+            QTimer::singleShot(0, this, &DeferredWindows::Ensure);
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::ContextMenu:
+        Ensure();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+DeferredWindows* BuildHiddenWindows(QWidget* mainWindow, HiddenWindows when, std::function<void()> build) {
+    if (when == HiddenWindows::Now) {
+        build();
+        return nullptr;
+    }
+    return new DeferredWindows(mainWindow, std::move(build));
+}
+
 // ---- ExerciseFrame
 
 Qt::WindowFlags ExerciseWindowFlags() {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,39 @@ private:
     QWidget* window_;
     QPointer<QAbstractButton> button_;
 };
+
+// When a program builds the windows it keeps hidden until the pupil asks for them.
+enum class HiddenWindows {
+    Now,              // together with the main window
+    AfterFirstFrame,  // once the main window has painted its first frame
+};
+
+// Builds a program's hidden windows right after its main window has painted its first frame,
+// so the pupil sees that window sooner, yet never later than the pupil's first input: a key,
+// a click or a wheel turn anywhere, or a press of a guarded button however it comes (click()
+// included), builds them before it is handled. The build runs once; the object belongs to the
+// main window.
+class DeferredWindows : public QObject {
+    Q_OBJECT
+public:
+    DeferredWindows(QWidget* mainWindow, std::function<void()> build);
+    // Builds the windows now unless they are built.
+    void Ensure();
+    bool Built() const { return built_; }
+    // The windows exist before the button's clicked() is emitted.
+    void Guard(QAbstractButton* button);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget* main_;
+    std::function<void()> build_;
+    bool built_ = false;
+    bool queued_ = false;
+};
+
+// Runs build at once (Now) or after the main window's first frame (AfterFirstFrame, the
+// returned object guards; null for Now).
+DeferredWindows* BuildHiddenWindows(QWidget* mainWindow, HiddenWindows when, std::function<void()> build);
 
 // Base of the setup windows: the program's main window.
 class SetupFrame : public QWidget {

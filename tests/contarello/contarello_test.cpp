@@ -30,8 +30,8 @@ protected:
     void Choices(int kind, int rangeItem, int difficulty, int time) {
         Settings({{1, time}, {2, kind}, {3, rangeItem}, {5, difficulty}});
     }
-    void Open() {
-        program = std::make_unique<ContarelloProgram>(ctx);
+    void Open(HiddenWindows quiz = HiddenWindows::Now) {
+        program = std::make_unique<ContarelloProgram>(ctx, quiz);
         program->setup->show();
     }
     TPRIMI2F& Win2() { return *program->setup; }
@@ -208,6 +208,16 @@ TEST_F(ContarelloTest, OperandsAreDrawnSecondFirstWithinTheLimit) {
         EXPECT_EQ(Operation(), c.operation);
         EXPECT_EQ(Quiz().ExpectedResult, c.expected);
     }
+}
+
+// The program itself builds the quiz after the setup window's first frame.
+TEST_F(ContarelloTest, OkPressedBeforeTheFirstFrameStillOpensTheQuiz) {
+    Choices(0, 0, 0, 10);
+    Open(HiddenWindows::AfterFirstFrame);
+    EXPECT_EQ(program->quiz, nullptr);
+    Start({3, 2});
+    EXPECT_EQ(Operation(), "3 + 4");
+    EXPECT_FALSE(Win2().isVisible());
 }
 
 TEST_F(ContarelloTest, AdditionDrawsTheFirstOperandBlueThenTheSecondRedAndOnlyThenStartsTheClock) {

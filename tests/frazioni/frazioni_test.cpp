@@ -24,8 +24,8 @@ protected:
         file.replace(6 * 80 + 4, 8, values.mid(4, 8));
         WriteFile("lm1.ini", file);
     }
-    void Open() {
-        program = std::make_unique<FrazioniProgram>(ctx);
+    void Open(HiddenWindows exercises = HiddenWindows::Now) {
+        program = std::make_unique<FrazioniProgram>(ctx, exercises);
         program->setup->show();
     }
     // OK in the setup window, with the first question's draws scripted.
@@ -165,6 +165,15 @@ TEST_F(FrazTest, F1OpensTopicThirteenAndReturnPressesOk) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Win0()));
     QTest::keyClick(&Win0(), Qt::Key_F1);
     EXPECT_EQ(help.topics, std::vector<std::string>{"vd0help.hlp#13"});
+    random.Push({2, 2, 2});
+    QTest::keyClick(Win0().RadioGroup1->Button(0), Qt::Key_Return);
+    EXPECT_TRUE(F1().isVisible());
+}
+
+// The program itself builds the exercise windows after the setup window's first frame.
+TEST_F(FrazTest, ReturnPressedBeforeTheFirstFrameStillOpensTheExercise) {
+    Open(HiddenWindows::AfterFirstFrame);
+    EXPECT_EQ(program->fraz1, nullptr);
     random.Push({2, 2, 2});
     QTest::keyClick(Win0().RadioGroup1->Button(0), Qt::Key_Return);
     EXPECT_TRUE(F1().isVisible());

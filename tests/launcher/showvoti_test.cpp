@@ -57,6 +57,18 @@ TEST_F(Viewer, LatestResultsShowEveryRecordWithTheActionsMaximisedOnTheScreen) {
     EXPECT_TRUE(Exists("abc_def_.rs1"));
 }
 
+// The launcher itself builds the viewer after its window's first frame.
+TEST_F(Viewer, ViewerBuiltAfterTheFirstFrameIsThereForTheFirstClick) {
+    WriteFile("abc_def_.rs1", Bytes({Record("15/12/05", "TABLX_2_9-15", 18, 20)}));
+    Tlumetto1 w(ctx, printers, nullptr, HiddenWindows::AfterFirstFrame);
+    w.show();
+    EXPECT_EQ(w.Viewer(), nullptr);
+    FromResultsMenu(w, "Controllagliultimirisultati1");
+    ASSERT_NE(w.Viewer(), nullptr);
+    EXPECT_TRUE(w.Viewer()->isVisible());
+    EXPECT_EQ(Row(*w.Viewer(), 0), (QStringList{"1", "15/12/05", "TABLX_2_9-15", "18/20 (90%)"}));
+}
+
 TEST_F(Viewer, TheGridShowsWholeCellsAndItsHeaders) {
     WriteFile("abc_def_.rs1", Bytes({Record("15/12/05", "MOLTIPL_6", 1234, 1300)}));
     auto w = Open();

@@ -85,6 +85,17 @@ TEST_F(QuattroTest, OkStoresTheChoiceKeepingEveryOtherByteAndOpensTheSheet) {
     EXPECT_EQ(random.Left(), 0u);
 }
 
+// The program itself builds the sheet after the setup window's first frame.
+TEST_F(QuattroTest, OkPressedBeforeTheFirstFrameStillOpensTheSheet) {
+    Settings(3);  // additions, level 3
+    Open(HiddenWindows::AfterFirstFrame);
+    EXPECT_EQ(program->sheet, nullptr);
+    Ok({8, Nine(5), 7, Nine(6)});
+    EXPECT_TRUE(Sheet().isVisible());
+    EXPECT_FALSE(Win1().isVisible());
+    EXPECT_EQ(random.Left(), 0u);
+}
+
 TEST_F(QuattroTest, OperationNotReadyIsStoredAndSaidButStartsNoSession) {
     Settings(0);
     Open();

@@ -26,8 +26,8 @@ protected:
         for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(f[3 * 80 + 8 + i])) << (8 * i);
         return static_cast<int32_t>(v);
     }
-    void Open() {
-        program = std::make_unique<QuattroProgram>(ctx);
+    void Open(HiddenWindows sheet = HiddenWindows::Now) {
+        program = std::make_unique<QuattroProgram>(ctx, sheet);
         program->setup->show();
     }
     // OK in the setup window with the draws of the first exercise.

@@ -23,7 +23,10 @@ protected:
         for (int i = 20; i < 80; ++i) file[4 * 80 + i] = static_cast<char>(i);
         WriteFile("lm1.ini", file);
     }
-    void Open() { program = std::make_unique<TabProgram>(ctx); program->setup->show(); }
+    void Open(HiddenWindows quiz = HiddenWindows::Now) {
+        program = std::make_unique<TabProgram>(ctx, quiz);
+        program->setup->show();
+    }
     Ttab2f& Win2() { return *program->setup; }
     Ttab1f& Quiz() { return *program->quiz; }
     // OK in the setup window, with the first question's draws scripted.
@@ -58,6 +61,26 @@ TEST_F(TabTest, StoredDivisionWithSchemaAndTimeAreRestored) {
     EXPECT_EQ(Win2().schemabutton->text(), "Attivata");
     EXPECT_EQ(Win2().GroupBox1->SpinEditTime->value(), 45);
     EXPECT_FALSE(Win2().GroupBox1->SpinEditTime->isHidden());
+}
+
+// The program itself builds the quiz only after the setup window's first frame.
+TEST_F(TabTest, QuizBuiltAfterTheFirstFrameWaitsHiddenForOk) {
+    Open(HiddenWindows::AfterFirstFrame);
+    EXPECT_EQ(program->quiz, nullptr);
+    QTRY_VERIFY(program->quiz != nullptr);
+    EXPECT_FALSE(Quiz().isVisible());
+    Start(3, 0);
+    EXPECT_EQ(Quiz().Panel1->Caption(), "Quanto fa 2 per 3 ?");
+}
+
+TEST_F(TabTest, OkPressedBeforeTheFirstFrameStillOpensTheQuiz) {
+    Open(HiddenWindows::AfterFirstFrame);
+    Start(3, 0);
+    EXPECT_EQ(Quiz().Panel1->Caption(), "Quanto fa 2 per 3 ?");
+    EXPECT_FALSE(Win2().isVisible());
+    random.Push({2, 0, 0});  // praise, then the next question
+    QTest::keyClicks(Quiz().Edit1, "6");
+    EXPECT_EQ(program->core.session.RightCount, 1);
 }
 
 TEST_F(TabTest, KindOutsideTheListSelectsAnItemOfIt) {

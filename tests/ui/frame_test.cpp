@@ -1,8 +1,10 @@
 // The session frame on a small exercise window of its own: score line, countdown, stop and
-// its failure path, the timers paused around feedback, and the time group of a setup window.
+// its failure path, the timers paused around feedback, the time group of a setup window, and
+// hidden windows built after the main window's first frame.
 #include "support/testsupport.h"
 #include "ui/frame.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -284,4 +286,102 @@ TEST_F(TimeGroupTest, TypedValueIsBroughtToTheNearerBoundWhenTheFieldIsLeft) {
     QTest::keyClicks(group.SpinEditTime, "3");
     group.Button1->setFocus();
     EXPECT_EQ(group.SpinEditTime->value(), 5);
+}
+
+// ---- hidden windows built after the main window's first frame
+
+namespace {
+
+// A child of the main window that notes, at each paint, whether the windows were built yet.
+class PaintProbe : public QWidget {
+public:
+    PaintProbe(QWidget* parent, const int& builds) : QWidget(parent), builds_(builds) {}
+    std::vector<int> buildsAtPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override { buildsAtPaint.push_back(builds_); }
+
+private:
+    const int& builds_;
+};
+
+// Notes the number of builds when a watched object receives a key press.
+class KeyProbe : public QObject {
+public:
+    explicit KeyProbe(const int& builds) : builds_(builds) {}
+    std::vector<int> buildsAtKey;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) buildsAtKey.push_back(builds_);
+        return false;
+    }
+
+private:
+    const int& builds_;
+};
+
+class DeferredWindowsTest : public ::testing::Test {
+protected:
+    DeferredWindowsTest() {
+        main.resize(200, 100);
+        probe = new PaintProbe(&main, builds);
+        probe->setGeometry(0, 0, 200, 100);
+        field = new QLineEdit(&main);
+        ok = new QPushButton(QStringLiteral("OK"), &main);
+        later = BuildHiddenWindows(&main, HiddenWindows::AfterFirstFrame, [this] { ++builds; });
+    }
+    int builds = 0;
+    QWidget main;
+    PaintProbe* probe;
+    QLineEdit* field;
+    QPushButton* ok;
+    DeferredWindows* later;
+};
+
+}  // namespace
+
+TEST_F(DeferredWindowsTest, BuiltOnceJustAfterTheFirstPaint) {
+    ASSERT_NE(later, nullptr);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTRY_COMPARE(builds, 1);
+    ASSERT_FALSE(probe->buildsAtPaint.empty());
+    EXPECT_EQ(probe->buildsAtPaint.front(), 0);
+    EXPECT_TRUE(later->Built());
+    later->Ensure();
+    probe->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(builds, 1);
+}
+
+TEST_F(DeferredWindowsTest, NothingIsBuiltWhileTheMainWindowIsNeverShown) {
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QTest::qWait(20);
+    EXPECT_EQ(builds, 0);
+}
+
+TEST_F(DeferredWindowsTest, AKeyBeforeTheFirstFrameBuildsThemBeforeItIsHandled) {
+    KeyProbe keys(builds);
+    field->installEventFilter(&keys);
+    QTest::keyClick(field, Qt::Key_5);
+    ASSERT_EQ(keys.buildsAtKey.size(), 1u);
+    EXPECT_EQ(keys.buildsAtKey.front(), 1);
+    EXPECT_EQ(field->text(), "5");
+}
+
+TEST_F(DeferredWindowsTest, AGuardedButtonPressedInCodeBuildsThemBeforeItsClick) {
+    std::vector<int> buildsAtClick;
+    QObject::connect(ok, &QPushButton::clicked, [&] { buildsAtClick.push_back(builds); });
+    later->Guard(ok);  // after the program's own handler, as the programs guard their OK
+    ok->click();
+    ok->click();
+    EXPECT_EQ(buildsAtClick, (std::vector<int>{1, 1}));
+}
+
+TEST(HiddenWindows, NowBuildsAtOnceWithNothingLeftToGuard) {
+    QWidget main;
+    int builds = 0;
+    EXPECT_EQ(BuildHiddenWindows(&main, HiddenWindows::Now, [&] { ++builds; }), nullptr);
+    EXPECT_EQ(builds, 1);
 }
