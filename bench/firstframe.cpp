@@ -130,17 +130,19 @@ public:
                 run.mapMs = t;
                 const double cpu = CpuMs(pid);
                 if (!Blank(shown)) {
-                    run.paintMs = NowMs() - t0;
+                    run.paintMs = t;
                     run.cpuMs = cpu;
                 }
             } else if (e.type == damageEvent_ + XDamageNotify) {
                 const auto* de = reinterpret_cast<XDamageNotifyEvent*>(&e);
                 XDamageSubtract(dpy_, de->damage, None, None);
                 if (shown && de->drawable == shown) {
-                    // Sampled before the window is read back: the program runs on meanwhile.
+                    // Time and processor time as the drawing is reported, not after the window
+                    // has been read back: a larger window takes longer to read, and the
+                    // program runs on meanwhile.
                     const double cpu = CpuMs(pid);
                     if (!Blank(shown)) {
-                        run.paintMs = NowMs() - t0;
+                        run.paintMs = t;
                         run.cpuMs = cpu;
                     }
                 }
@@ -162,7 +164,8 @@ public:
     }
 
 private:
-    // One colour over the whole visible part of the window (or nothing visible).
+    // One colour over the whole visible part of the window (or nothing visible). Read in strips,
+    // so a drawn window is told after its first rows.
     bool Blank(Window w) {
         XWindowAttributes a{};
         if (!XGetWindowAttributes(dpy_, w, &a) || a.map_state != IsViewable) return true;
@@ -170,32 +173,40 @@ private:
         const int x0 = std::max(0, a.x + a.border_width), y0 = std::max(0, a.y + a.border_width);
         const int x1 = std::min(sw, a.x + a.border_width + a.width), y1 = std::min(sh, a.y + a.border_width + a.height);
         if (x1 <= x0 || y1 <= y0) return true;
-        XImage* img = XGetImage(dpy_, root_, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0),
-                                AllPlanes, ZPixmap);
-        if (!img) return true;
-        bool blank = true;
-        if (img->bits_per_pixel == 32) {  // the usual 24-bit screen: compare the colour bits directly
-            const uint32_t mask = static_cast<uint32_t>(img->red_mask | img->green_mask | img->blue_mask);
-            const uint32_t first = *reinterpret_cast<const uint32_t*>(img->data) & mask;
-            for (int y = 0; y < img->height && blank; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(img->data + y * img->bytes_per_line);
-                for (int x = 0; x < img->width; ++x)
-                    if ((row[x] & mask) != first) {
-                        blank = false;
-                        break;
-                    }
+        constexpr int kStrip = 64;
+        bool haveFirst = false;
+        unsigned long first = 0;
+        for (int top = y0; top < y1; top += kStrip) {
+            const int rows = std::min(kStrip, y1 - top);
+            XImage* img = XGetImage(dpy_, root_, x0, top, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(rows),
+                                    AllPlanes, ZPixmap);
+            if (!img) return true;
+            bool blank = true;
+            if (img->bits_per_pixel == 32) {  // the usual 24-bit screen: compare the colour bits directly
+                const uint32_t mask = static_cast<uint32_t>(img->red_mask | img->green_mask | img->blue_mask);
+                if (!haveFirst) first = *reinterpret_cast<const uint32_t*>(img->data) & mask;
+                for (int y = 0; y < img->height && blank; ++y) {
+                    const auto* row = reinterpret_cast<const uint32_t*>(img->data + y * img->bytes_per_line);
+                    for (int x = 0; x < img->width; ++x)
+                        if ((row[x] & mask) != first) {
+                            blank = false;
+                            break;
+                        }
+                }
+            } else {
+                if (!haveFirst) first = XGetPixel(img, 0, 0);
+                for (int y = 0; y < img->height && blank; ++y)
+                    for (int x = 0; x < img->width; ++x)
+                        if (XGetPixel(img, x, y) != first) {
+                            blank = false;
+                            break;
+                        }
             }
-        } else {
-            const unsigned long first = XGetPixel(img, 0, 0);
-            for (int y = 0; y < img->height && blank; ++y)
-                for (int x = 0; x < img->width; ++x)
-                    if (XGetPixel(img, x, y) != first) {
-                        blank = false;
-                        break;
-                    }
+            haveFirst = true;
+            XDestroyImage(img);
+            if (!blank) return false;
         }
-        XDestroyImage(img);
-        return blank;
+        return true;
     }
 
     Display* dpy_;

@@ -2,6 +2,8 @@
 
 #include "core/texts.h"
 #include "primi1.h"
+#include "ui/fonts.h"
+#include "ui/windowscale.h"
 
 namespace {
 // The slots of record 11 that this program owns; every other byte is kept as read.
@@ -14,6 +16,8 @@ constexpr int DifficultySlot = 5;
 TPRIMI2F::TPRIMI2F(ProgramCore& core, ContarelloState& state)
     : SetupFrame(core, QStringLiteral("PRIMI CALCOLI: SCELTE INIZIALI"), QSize(535, 266), 9), state_(state) {
     setObjectName(QStringLiteral("TPRIMI2F"));
+    // The window's font at its scaled size before the children are made: each is laid out once.
+    SetScaledFont(this, DefaultWindowFont(), ctx_.Scaling());
 
     RadioGroup1 = new RadioGroup(QString(), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));

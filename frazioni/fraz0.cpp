@@ -7,11 +7,12 @@
 #include "frazrules.h"
 #include "frazwidgets.h"
 #include "ui/fonts.h"
+#include "ui/windowscale.h"
 
 Tfraz0f::Tfraz0f(ProgramCore& core, FrazState& state)
     : SetupFrame(core, QStringLiteral("Frazioni"), QSize(636, 397), 13), state_(state) {
     setObjectName(QStringLiteral("Tfraz0f"));
-    setFont(UiFont(FontFace::Sans, 13));
+    SetScaledFont(this, UiFont(FontFace::Sans, 13), ctx_.Scaling());
 
     RadioGroup1 = new RadioGroup(QStringLiteral("Scelta esercizio"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));

@@ -4,6 +4,7 @@
 #include "core/trim.h"
 #include "frazwidgets.h"
 #include "ui/fonts.h"
+#include "ui/windowscale.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ bool IsEnter(QEvent* e) {
 Tfraz1f::Tfraz1f(ProgramCore& core, FrazState& state)
     : ExerciseFrame(core, QStringLiteral("FRAZIONI"), Fraz1Layout(), TimeoutTick::OnFull), state_(state) {
     setObjectName(QStringLiteral("Tfraz1f"));
-    setFont(UiFont(FontFace::Sans, 13));
+    SetScaledFont(this, UiFont(FontFace::Sans, 13), ctx_.Scaling());
 
     Panel1 = new Panel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

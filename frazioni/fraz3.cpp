@@ -4,6 +4,7 @@
 #include "core/trim.h"
 #include "frazwidgets.h"
 #include "ui/fonts.h"
+#include "ui/windowscale.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -41,7 +42,7 @@ const char* const FractionLine = "        ----------- =";
 Tfraz3f::Tfraz3f(ProgramCore& core, FrazState& state)
     : ExerciseFrame(core, QStringLiteral("FRAZIONI"), Fraz3Layout(), TimeoutTick::OnFull), state_(state) {
     setObjectName(QStringLiteral("Tfraz3f"));
-    setFont(UiFont(FontFace::Sans, 13));
+    SetScaledFont(this, UiFont(FontFace::Sans, 13), ctx_.Scaling());
 
     Panel1 = new Panel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -2,6 +2,7 @@
 
 #include "frazwidgets.h"
 #include "ui/fonts.h"
+#include "ui/windowscale.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -45,7 +46,7 @@ BarLabel* MakeBar(QWidget* parent, const QString& name, QRect geometry) {
 Tfraz4f::Tfraz4f(ProgramCore& core, FrazState& state)
     : ExerciseFrame(core, QStringLiteral("FRAZIONI"), Fraz4Layout(), TimeoutTick::OnFull), state_(state) {
     setObjectName(QStringLiteral("Tfraz4f"));
-    setFont(UiFont(FontFace::Sans, 13));
+    SetScaledFont(this, UiFont(FontFace::Sans, 13), ctx_.Scaling());
 
     Panel1 = new Panel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -3,11 +3,12 @@
 #include "foglio.h"
 #include "quattro2.h"
 #include "ui/fonts.h"
+#include "ui/windowscale.h"
 
 Tquattro1f::Tquattro1f(ProgramCore& core, QuattroState& state)
     : SetupFrame(core, QStringLiteral("LE QUATTRO OPERAZIONI"), QSize(619, 406), 11), state_(state) {
     setObjectName(QStringLiteral("Tquattro1f"));
-    setFont(UiFont(FontFace::Sans, 13));
+    SetScaledFont(this, UiFont(FontFace::Sans, 13), ctx_.Scaling());
 
     Image1 = new PictureBox(QStringLiteral("juggler"), this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "ui/fonts.h"
+#include "ui/windowscale.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -144,7 +145,7 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
       sheet_(core, state) {
     setObjectName(QStringLiteral("TQUATTRO2F"));
     setWindowFlags(Qt::Window);
-    setFont(UiFont(FontFace::Sans, 13));
+    SetScaledFont(this, UiFont(FontFace::Sans, 13), ctx_.Scaling());
     resize(808, 608);
 
     GroupBox4 = new QGroupBox(this);

@@ -2,12 +2,16 @@
 
 #include "core/texts.h"
 #include "tab1.h"
+#include "ui/fonts.h"
+#include "ui/windowscale.h"
 
 #include <QLabel>
 
 Ttab2f::Ttab2f(ProgramCore& core, TabState& state)
     : SetupFrame(core, QStringLiteral("TABELLINE"), QSize(538, 317), 10), state_(state) {
     setObjectName(QStringLiteral("Ttab2f"));
+    // The window's font at its scaled size before the children are made: each is laid out once.
+    SetScaledFont(this, DefaultWindowFont(), ctx_.Scaling());
 
     Panel1 = new Panel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

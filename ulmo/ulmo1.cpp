@@ -4,6 +4,7 @@
 #include "core/trim.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
+#include "ui/windowscale.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,11 +38,13 @@ Panel* FacePanel(QWidget* parent, const char* name, QRect geometry) {
 
 }  // namespace
 
-Tulmo1f::Tulmo1f(ProgramCore& core)
+Tulmo1f::Tulmo1f(ProgramCore& core, HiddenWindows questionRow)
     : ExerciseFrame(core, QStringLiteral("EQUIVALENZE E OPERAZIONI PER 10, 100, 1000"), UlmoLayout(),
                     TimeoutTick::AfterFull) {
     setObjectName(QStringLiteral("Tulmo1f"));
-    setFont(UiFont(FontFace::Sans, 13));
+    // Fonts at their scaled size as each widget is made: nothing is laid out twice.
+    const Scaler s = ctx_.Scaling();
+    SetScaledFont(this, UiFont(FontFace::Sans, 13), s);
     QPalette teal = palette();
     teal.setColor(QPalette::Window, QColor(0, 128, 128));
     setPalette(teal);
@@ -60,36 +63,11 @@ Tulmo1f::Tulmo1f(ProgramCore& core)
     Image1->show();
     Panel6->hide();
 
-    Panel4 = FacePanel(this, "Panel4", {40, 136, 345, 105});
-    Panel4->setFont(UiFont(FontFace::Sans, 16));
-    Label1 = new QLabel(Panel4);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(9, 18, 100, 20);
-    // On the baseline of the answer, also when the text is made smaller to fit.
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    Edit1 = new QLineEdit(Panel4);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(112, 18, 100, 26);
-    Edit1->setFrame(false);
-    QPalette face = Edit1->palette();
-    face.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
-    Edit1->setPalette(face);
-    Label3 = new QLabel(Panel4);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(217, 18, 48, 20);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    BitBtn1 = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, Panel4);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(232, 56, 73, 33);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tulmo1f::BitBtn1Click);
-    // Under Panel1 nothing of the question row may take the focus.
-    Panel4->setEnabled(false);
-
     Panel1 = FacePanel(this, "Panel1", {8, 16, 625, 425});
     RadioGroup1 = new RadioGroup(QStringLiteral("Scelta esercizio"), Panel1);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(8, 24, 289, 121);
-    RadioGroup1->setFont(UiFont(FontFace::Serif, 13));
+    SetScaledFont(RadioGroup1, UiFont(FontFace::Serif, 13), s);
     RadioGroup1->SetItems(ExerciseItems());
     RadioGroup1->SetItemIndex(0);
     connect(RadioGroup1, &RadioGroup::Clicked, this, &Tulmo1f::RadioGroup1Click);
@@ -116,11 +94,47 @@ Tulmo1f::Tulmo1f(ProgramCore& core)
 
     default_ = new DefaultButton(this, BitBtn2);
     FormCreate();
+    // The question row lies under Panel1 until OK: it may wait for the first frame.
+    if (DeferredWindows* later = BuildHiddenWindows(this, questionRow, [this] { BuildQuestionRow(); }))
+        later->Guard(BitBtn2);
+}
+
+void Tulmo1f::BuildQuestionRow() {
+    const Scaler s = ctx_.Scaling();
+    Panel4 = FacePanel(this, "Panel4", {40, 136, 345, 105});
+    SetScaledFont(Panel4, UiFont(FontFace::Sans, 16), s);
+    Label1 = new QLabel(Panel4);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(9, 18, 100, 20);
+    // On the baseline of the answer, also when the text is made smaller to fit.
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    Edit1 = new QLineEdit(Panel4);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(112, 18, 100, 26);
+    Edit1->setFrame(false);
+    QPalette face = Edit1->palette();
+    face.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    Edit1->setPalette(face);
+    Label3 = new QLabel(Panel4);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(217, 18, 48, 20);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    BitBtn1 = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, Panel4);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(232, 56, 73, 33);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tulmo1f::BitBtn1Click);
+    // Under Panel1 nothing of the question row may take the focus.
+    Panel4->setEnabled(false);
+
+    // Built after the window was scaled: its place and size are scaled here, under Panel1.
+    ScaleWidget(Panel4, s);
+    Panel4->stackUnder(Panel1);
+    Panel4->show();
+    questionFontSize_ = Panel4->font().pixelSize();
 }
 
 void Tulmo1f::FormCreate() {
     ScaleWindow();
-    questionFontSize_ = Panel4->font().pixelSize();
     InstallHelpKey(this, ctx_, QStringLiteral("vd0help.hlp"), QStringLiteral("12"));
     lv_.GradeDisplayMode = 1;
     lv_.SetGradeDefaults();

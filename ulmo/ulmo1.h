@@ -14,15 +14,17 @@ class QLineEdit;
 class Tulmo1f : public ExerciseFrame {
     Q_OBJECT
 public:
-    explicit Tulmo1f(ProgramCore& core);
+    // The question row (Panel4), hidden under Panel1 until OK, is built with the window or,
+    // for a quicker start, once the window has shown its first frame (and always before OK).
+    explicit Tulmo1f(ProgramCore& core, HiddenWindows questionRow = HiddenWindows::Now);
 
     Panel* Panel5;  // the unit scale
     Panel* Panel6;  // holds Image1
-    Panel* Panel4;  // the question row
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label3;
-    GlyphButton* BitBtn1;
+    Panel* Panel4 = nullptr;  // the question row
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Label3 = nullptr;
+    GlyphButton* BitBtn1 = nullptr;
     Panel* Panel2;  // the countdown panel (the frame's timepanel)
     Panel* Panel1;  // the setup choices
     RadioGroup* RadioGroup1;
@@ -54,6 +56,7 @@ protected:
 
 private:
     void FormCreate();
+    void BuildQuestionRow();
     void StartPowersSession();
     void StartConversionSession();
     void NewPowersQuestion();

@@ -6,7 +6,8 @@
 #include <memory>
 
 struct UlmoProgram {
-    explicit UlmoProgram(AppContext& ctx) : core(ctx), window(std::make_unique<Tulmo1f>(core)) {}
+    explicit UlmoProgram(AppContext& ctx, HiddenWindows questionRow = HiddenWindows::Now)
+        : core(ctx), window(std::make_unique<Tulmo1f>(core, questionRow)) {}
     ProgramCore core;
     std::unique_ptr<Tulmo1f> window;
 };

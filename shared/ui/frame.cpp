@@ -265,7 +265,7 @@ ExerciseFrame::ExerciseFrame(ProgramCore& core, const QString& caption, const Ex
     scorepanel = new Panel(this);
     scorepanel->setObjectName(QStringLiteral("scorepanel"));
     scorepanel->setGeometry(l.scorepanel);
-    scorepanel->setFont(UiFont(FontFace::Sans, 13));
+    SetScaledFont(scorepanel, UiFont(FontFace::Sans, 13), ctx_.Scaling());
     G1 = new BarGauge(scorepanel);
     G1->setObjectName(QStringLiteral("G1"));
     G1->setGeometry(l.G1);

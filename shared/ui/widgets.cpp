@@ -20,6 +20,30 @@ QRectF FitInto(const QSizeF& picture, const QRectF& target) {
     QSizeF s = picture.scaled(target.size(), Qt::KeepAspectRatio);
     return QRectF(target.center().x() - s.width() / 2, target.center().y() - s.height() / 2, s.width(), s.height());
 }
+
+// The picture drawn to fit an area of the given size, on a transparent ground. Drawn again
+// only when the size or the screen's pixel ratio changes: rendering the drawing is far
+// dearer than copying it.
+const QPixmap& CachedPicture(PictureCache& cache, const QString& picture, QSize size, qreal ratio) {
+    if (cache.pixmap.isNull() || cache.size != size || cache.ratio != ratio) {
+        if (!cache.renderer) cache.renderer = std::make_unique<QSvgRenderer>(PicturePath(picture));
+        cache.size = size;
+        cache.ratio = ratio;
+        cache.pixmap = QPixmap();
+        if (cache.renderer->isValid() && !size.isEmpty()) {
+            QPixmap pixmap(size * ratio);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(ratio, ratio);
+            cache.renderer->render(&p, FitInto(cache.renderer->defaultSize(), QRectF(QPointF(0, 0), QSizeF(size))));
+            p.end();
+            pixmap.setDevicePixelRatio(ratio);
+            cache.pixmap = pixmap;
+        }
+    }
+    return cache.pixmap;
+}
 }  // namespace
 
 // ---- Panel
@@ -101,23 +125,27 @@ void BarGauge::paintEvent(QPaintEvent*) {
 
 // ---- PictureBox
 
+PictureCache::PictureCache() = default;
+PictureCache::~PictureCache() = default;
+PictureCache::PictureCache(PictureCache&&) noexcept = default;
+PictureCache& PictureCache::operator=(PictureCache&&) noexcept = default;
+
 PictureBox::PictureBox(const QString& picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
 PictureBox::~PictureBox() = default;
 
 void PictureBox::SetPicture(const QString& picture) {
     if (picture == picture_) return;
     picture_ = picture;
-    renderer_.reset();
+    cache_ = PictureCache();
     update();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
     if (picture_.isEmpty()) return;
-    if (!renderer_) renderer_ = std::make_unique<QSvgRenderer>(PicturePath(picture_));
-    if (!renderer_->isValid()) return;
+    const QPixmap& pixmap = CachedPicture(cache_, picture_, size(), devicePixelRatioF());
+    if (pixmap.isNull()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    renderer_->render(&p, FitInto(renderer_->defaultSize(), QRectF(rect())));
+    p.drawPixmap(0, 0, pixmap);
 }
 
 // ---- PictureButton
@@ -132,13 +160,11 @@ void PictureButton::paintEvent(QPaintEvent*) {
     opt.text.clear();
     opt.icon = QIcon();
     p.drawControl(QStyle::CE_PushButton, opt);
-    if (!renderer_) renderer_ = std::make_unique<QSvgRenderer>(PicturePath(picture_));
-    if (!renderer_->isValid()) return;
-    p.setRenderHint(QPainter::Antialiasing);
     const int inset = std::max(3, std::min(width(), height()) / 20);
-    QRectF target = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    QRect target = rect().adjusted(inset, inset, -inset, -inset);
     if (isDown()) target.translate(1, 1);
-    renderer_->render(&p, FitInto(renderer_->defaultSize(), target));
+    const QPixmap& pixmap = CachedPicture(cache_, picture_, target.size(), devicePixelRatioF());
+    if (!pixmap.isNull()) p.drawPixmap(target.topLeft(), pixmap);
 }
 
 // ---- GlyphButton
@@ -160,9 +186,8 @@ QIcon GlyphIcon(Glyph glyph, int size, qreal ratio) {
 }
 }  // namespace
 
-GlyphButton::GlyphButton(const QString& caption, Glyph glyph, QWidget* parent) : QPushButton(caption, parent), glyph_(glyph) {
-    if (glyph_ == Glyph::Ok || glyph_ == Glyph::Close) setIcon(GlyphIcon(glyph_, iconSize().height(), devicePixelRatioF()));
-}
+// The glyph is drawn when the button gets its size (before it is first shown), once for each size.
+GlyphButton::GlyphButton(const QString& caption, Glyph glyph, QWidget* parent) : QPushButton(caption, parent), glyph_(glyph) {}
 
 void GlyphButton::resizeEvent(QResizeEvent* e) {
     QPushButton::resizeEvent(e);

@@ -6,8 +6,10 @@
 #include <QColor>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSize>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,18 @@
 #include <vector>
 
 class QSvgRenderer;
+
+// A picture's drawing, loaded when first needed, and its rendering at the size last shown.
+struct PictureCache {
+    PictureCache();
+    ~PictureCache();
+    PictureCache(PictureCache&&) noexcept;
+    PictureCache& operator=(PictureCache&&) noexcept;
+    std::unique_ptr<QSvgRenderer> renderer;
+    QPixmap pixmap;
+    QSize size;
+    qreal ratio = 0;
+};
 
 // A raised panel whose caption is drawn centred. Display-only panels keep their text colour
 // (a disabled Qt widget would paint it grey).
@@ -60,7 +74,8 @@ private:
 };
 
 // An SVG picture of the suite (a resource name such as "stop"), drawn to fit its frame,
-// keeping its proportions. The drawing is loaded on first paint.
+// keeping its proportions. The drawing is loaded on first paint and rendered once for each
+// size it is shown at.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -74,10 +89,11 @@ protected:
 
 private:
     QString picture_;
-    std::unique_ptr<QSvgRenderer> renderer_;
+    PictureCache cache_;
 };
 
 // A push button that shows an SVG picture filling it, with no caption; its hint is the tooltip.
+// The picture is rendered once for each size, like PictureBox's.
 class PictureButton : public QPushButton {
     Q_OBJECT
 public:
@@ -90,7 +106,7 @@ protected:
 
 private:
     QString picture_;
-    std::unique_ptr<QSvgRenderer> renderer_;
+    PictureCache cache_;
 };
 
 // A push button with a caption and a small glyph on its left (the usual OK and close pictures).

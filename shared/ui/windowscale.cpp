@@ -1,33 +1,59 @@
 #include "windowscale.h"
 
+#include <QFont>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
 
-void ScaleFont(QWidget* w, const Scaler& s) {
-    QFont f = w->font();
+// The pixel size SetScaledFont gave a widget's font.
+constexpr char kScaledFontSize[] = "vindoloScaledFontSize";
+
+QFont Scaled(QFont f, const Scaler& s) {
     if (f.pixelSize() > 0) {
         f.setPixelSize(std::max(1, s.ScaleContents(f.pixelSize())));
     } else if (f.pointSizeF() > 0) {
         // Points at 96 dpi, as the design's fonts are given.
         f.setPixelSize(std::max(1, s.ScaleContents(static_cast<int>(f.pointSizeF() * 96 / 72 + 0.5))));
     }
-    w->setFont(f);
+    return f;
+}
+
+void ScaleFont(QWidget* w, const Scaler& s) {
+    const QVariant scaled = w->property(kScaledFontSize);
+    if (scaled.isValid()) {
+        w->setProperty(kScaledFontSize, QVariant());
+        if (w->font().pixelSize() == scaled.toInt()) return;
+    }
+    w->setFont(Scaled(w->font(), s));
+}
+
+void ScaleChildren(QWidget* parent, const Scaler& s);
+
+void ScaleChild(QWidget* w, const Scaler& s) {
+    const QRect g = w->geometry();
+    const int left = s.ScaleContents(g.left()), top = s.ScaleContents(g.top());
+    w->setGeometry(left, top, s.ScaleContents(g.width()), s.ScaleContents(g.height()));
+    if (w->testAttribute(Qt::WA_SetFont)) ScaleFont(w, s);
+    ScaleChildren(w, s);
 }
 
 void ScaleChildren(QWidget* parent, const Scaler& s) {
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w->isWindow()) continue;
-        const QRect g = w->geometry();
-        const int left = s.ScaleContents(g.left()), top = s.ScaleContents(g.top());
-        w->setGeometry(left, top, s.ScaleContents(g.width()), s.ScaleContents(g.height()));
-        if (w->testAttribute(Qt::WA_SetFont)) ScaleFont(w, s);
-        ScaleChildren(w, s);
+        if (w && !w->isWindow()) ScaleChild(w, s);
     }
 }
 
 }  // namespace
+
+void ScaleWidget(QWidget* w, const Scaler& s) { ScaleChild(w, s); }
+
+void SetScaledFont(QWidget* w, const QFont& designFont, const Scaler& s) {
+    const QFont f = Scaled(designFont, s);
+    w->setFont(f);
+    w->setProperty(kScaledFontSize, f.pixelSize());
+}
 
 void ScaleContents(QWidget* window, const Scaler& s) {
     ScaleFont(window, s);

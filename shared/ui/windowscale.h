@@ -9,8 +9,20 @@
 
 class QWidget;
 
-// Every descendant's geometry and every explicitly set font, and the window's own font.
+class QFont;
+
+// Every descendant's geometry and every explicitly set font, and the window's own font; a font
+// given by SetScaledFont is left as it is.
 void ScaleContents(QWidget* window, const Scaler& s);
+// Sets a font given at design size at its size on the screen while the window is being built.
+// A widget whose font is right before its children are made lays them out once, at the size
+// they are shown, and the font of the design size is never loaded; scaling the window later
+// leaves this font alone. Set no other font on the widget before the window is scaled: one
+// equal to the scaled font would not be told from it.
+void SetScaledFont(QWidget* w, const QFont& designFont, const Scaler& s);
+// One widget made after its window was scaled: its geometry, its font (unless given by
+// SetScaledFont) and its descendants', as ScaleContents does for the window's children.
+void ScaleWidget(QWidget* w, const Scaler& s);
 // ScaleContents, then the window's size, then centred in the available area.
 void ScaleSetupWindow(QWidget* window, const Scaler& s, const QRect& available);
 // How far ScaleSetupWindow moved the contents right to centre them (0 on a 4:3 screen);

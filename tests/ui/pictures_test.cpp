@@ -1,8 +1,10 @@
 // Every picture the windows ask for is in the build, parses without complaint, keeps the
-// proportions of the frame it is shown in, and actually draws inside that frame.
+// proportions of the frame it is shown in, and actually draws inside that frame; the picture
+// widgets follow their size and picture although they keep what they drew.
 #include "ui/widgets.h"
 
 #include <QImage>
+#include <QWidget>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
@@ -64,5 +66,61 @@ TEST_P(PictureTest, DrawsInsideItsFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Suite, PictureTest, ::testing::ValuesIn(kPictures),
                          [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+
+// Rows of a grab holding anything but the background, top and bottom, as a span.
+std::pair<int, int> InkedRows(QWidget& w) {
+    const QImage image = w.grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+TEST(PictureBoxDrawing, FollowsTheBoxWhenItGrowsAndThePictureWhenItChanges) {
+    QWidget ground;
+    ground.setAutoFillBackground(true);
+    ground.resize(200, 200);
+    PictureBox* box = new PictureBox(QStringLiteral("stop"), &ground);
+    box->setGeometry(0, 0, 40, 40);
+    ground.show();
+    const auto small = InkedRows(ground);
+    ASSERT_GE(small.first, 0);
+    EXPECT_LT(small.second, 40);
+    box->resize(160, 160);
+    const auto large = InkedRows(ground);
+    EXPECT_GT(large.second, 120) << "still drawn at the first size";
+    const QImage stop = box->grab().toImage();
+    box->SetPicture(QStringLiteral("smile"));
+    EXPECT_NE(box->grab().toImage(), stop) << "still the first picture";
+}
+
+TEST(PictureButtonDrawing, FollowsTheButtonWhenItGrows) {
+    QWidget ground;
+    ground.resize(200, 200);
+    PictureButton* button = new PictureButton(QStringLiteral("stop"), &ground);
+    button->setGeometry(0, 0, 40, 40);
+    ground.show();
+    const QImage small = button->grab().toImage();
+    button->resize(160, 160);
+    const QImage large = button->grab().toImage();
+    // The red disc fills most of the button at either size.
+    auto red = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(red(small), 40 * 40 / 4);
+    EXPECT_GT(red(large), 160 * 160 / 4);
+}
 
 }  // namespace

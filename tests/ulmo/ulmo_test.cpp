@@ -23,8 +23,8 @@ protected:
         file.replace(5 * 80, 80, record);
         WriteFile("lm1.ini", file);
     }
-    void Open() {
-        program = std::make_unique<UlmoProgram>(ctx);
+    void Open(HiddenWindows questionRow = HiddenWindows::Now) {
+        program = std::make_unique<UlmoProgram>(ctx, questionRow);
         program->window->ShowMaximised();
     }
     Tulmo1f& Win() { return *program->window; }
@@ -335,6 +335,31 @@ TEST_F(UlmoTest, MissingSettingsFileKeepsTheDesignChoicesAndOkStartsNothing) {
     EXPECT_EQ(errors.shown.size(), 2u);
     EXPECT_TRUE(Win().Panel1->isVisible());
     EXPECT_TRUE(random.asked.empty());
+}
+
+// The program itself builds the question row after the window's first frame.
+TEST_F(UlmoTest, QuestionRowBuiltAfterTheFirstFrameIsScaledAndLiesUnderTheSetupPanel) {
+    SetScreen(1280, 960);
+    Open(HiddenWindows::AfterFirstFrame);
+    EXPECT_EQ(Win().Panel4, nullptr);
+    QTRY_VERIFY(Win().Panel4 != nullptr);
+    EXPECT_EQ(Win().Panel4->geometry(), QRect(80, 272, 690, 210));
+    EXPECT_EQ(Win().Edit1->geometry(), QRect(224, 36, 200, 52));
+    EXPECT_EQ(Win().Panel4->font().pixelSize(), 32);
+    QWidget* shown = Win().childAt(Win().Panel4->geometry().center());
+    EXPECT_TRUE(shown == Win().Panel1 || Win().Panel1->isAncestorOf(shown));
+    EXPECT_FALSE(Win().Panel4->isEnabled());
+    Start({0, 4, 0});
+    EXPECT_TRUE(Win().Panel4->isVisible());
+    EXPECT_TRUE(Win().Edit1->isVisible());
+}
+
+TEST_F(UlmoTest, OkPressedBeforeTheFirstFrameStillAsksTheQuestion) {
+    Settings({{1, 45}, {2, 3}});
+    Open(HiddenWindows::AfterFirstFrame);
+    Start({0, 4, 0});  // case 1 at level 3: "5x 1000="
+    EXPECT_EQ(Win().Label1->text(), "5x 1000=");
+    EXPECT_TRUE(Win().Edit1->isVisible());
 }
 
 TEST_F(UlmoTest, WindowFillsTheScreenScaledByItsHeightAndLongQuestionsStayWhole) {
