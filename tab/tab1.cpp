@@ -56,9 +56,16 @@ Ttab1f::Ttab1f(ProgramCore& core, TabState& state)
     StringGrid1->setFocusPolicy(Qt::NoFocus);  // typed digits always reach Edit1
     StringGrid1->setAttribute(Qt::WA_TransparentForMouseEvents);
     StringGrid1->setShowGrid(true);
-    StringGrid1->setStyleSheet(QStringLiteral(
-        "QTableWidget { background: #ffff00; gridline-color: #808080; color: black; }"
-        "QTableWidget::item:selected { background: #2a62c9; color: white; }"));
+    // Yellow cells in grey lines, the selected block blue with white text, in every state of
+    // the window. The style draws the grid lines in the grid's window colour made darker by a
+    // fifth (the grid paints nothing else in that colour): #9a9a9a gives lines of #808080.
+    QPalette cells = StringGrid1->palette();
+    cells.setColor(QPalette::Base, QColor(0xff, 0xff, 0x00));
+    cells.setColor(QPalette::Text, Qt::black);
+    cells.setColor(QPalette::Window, QColor(0x9a, 0x9a, 0x9a));
+    cells.setColor(QPalette::Highlight, QColor(0x2a, 0x62, 0xc9));
+    cells.setColor(QPalette::HighlightedText, Qt::white);
+    StringGrid1->setPalette(cells);
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
             auto* item = new QTableWidgetItem(QString::number((r + 1) * (c + 1)));

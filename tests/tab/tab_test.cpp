@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 #include "tabprogram.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -261,6 +262,31 @@ TEST_F(TabTest, SchemaBlanksTheProductOfTheFactAndWritesItBackAfterTheCheck) {
     Type("0");
     EXPECT_TRUE(grid->isVisible());
     EXPECT_EQ(Cell(1, 6), " ");
+}
+
+TEST_F(TabTest, SchemaShowsYellowCellsInGreyLinesAndTheSelectedBlockBlueWithWhiteFigures) {
+    Settings({{1, 5}, {2, 7}, {3, 7}, {4, 2}});
+    Open();
+    Start(3, 0);  // 7 x 3: rows 1 to 7 of columns 1 to 3 selected
+    auto* grid = Quiz().StringGrid1;
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto cell = [&](int row, int col) { return grid->visualItemRect(grid->item(row, col)); };
+    const auto colour = [&](QPoint p) { return image.pixelColor(p).name(); };
+    const QRect selected = cell(1, 1), plain = cell(8, 8);
+    EXPECT_EQ(colour(selected.topLeft() + QPoint(1, 1)), "#2a62c9");
+    EXPECT_EQ(colour(plain.topLeft() + QPoint(1, 1)), "#ffff00");
+    // The grid line follows each cell on its right and below it.
+    EXPECT_EQ(colour(QPoint(plain.right() + 1, plain.center().y())), "#808080");
+    EXPECT_EQ(colour(QPoint(plain.center().x(), plain.bottom() + 1)), "#808080");
+    EXPECT_EQ(colour(QPoint(selected.right() + 1, selected.center().y())), "#808080");
+    // The figures: white on the selected block ("4"), black on the others ("81").
+    int white = 0, black = 0;
+    for (int y = selected.top(); y <= selected.bottom(); ++y)
+        for (int x = selected.left(); x <= selected.right(); ++x) white += image.pixelColor(x, y).lightness() > 220;
+    for (int y = plain.top(); y <= plain.bottom(); ++y)
+        for (int x = plain.left(); x <= plain.right(); ++x) black += image.pixelColor(x, y).lightness() < 60;
+    EXPECT_GT(white, 5);
+    EXPECT_GT(black, 5);
 }
 
 TEST_F(TabTest, DivisionSchemaPointsAtTheDividendWithoutBlanking) {
