@@ -128,8 +128,11 @@ public:
             } else if (e.type == MapNotify && e.xmap.event == root_ && !shown && !e.xmap.override_redirect) {
                 shown = e.xmap.window;
                 run.mapMs = t;
+                // Drawing comes after the map and is reported by the damage watch made at the
+                // window's creation; here only the first rows are looked at, as reading back a
+                // whole blank window would hold up the server, and the program with it.
                 const double cpu = CpuMs(pid);
-                if (!Blank(shown)) {
+                if (!Blank(shown, 1)) {
                     run.paintMs = t;
                     run.cpuMs = cpu;
                 }
@@ -164,9 +167,10 @@ public:
     }
 
 private:
-    // One colour over the whole visible part of the window (or nothing visible). Read in strips,
-    // so a drawn window is told after its first rows.
-    bool Blank(Window w) {
+    // One colour over the visible part of the window (or nothing visible), looking at no more
+    // than the first strips of its rows. Read in strips, so a drawn window is told after its
+    // first rows.
+    bool Blank(Window w, int maxStrips = 1 << 20) {
         XWindowAttributes a{};
         if (!XGetWindowAttributes(dpy_, w, &a) || a.map_state != IsViewable) return true;
         const int sw = DisplayWidth(dpy_, DefaultScreen(dpy_)), sh = DisplayHeight(dpy_, DefaultScreen(dpy_));
@@ -176,7 +180,7 @@ private:
         constexpr int kStrip = 64;
         bool haveFirst = false;
         unsigned long first = 0;
-        for (int top = y0; top < y1; top += kStrip) {
+        for (int top = y0, strip = 0; top < y1 && strip < maxStrips; top += kStrip, ++strip) {
             const int rows = std::min(kStrip, y1 - top);
             XImage* img = XGetImage(dpy_, root_, x0, top, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(rows),
                                     AllPlanes, ZPixmap);

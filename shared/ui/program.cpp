@@ -59,7 +59,13 @@ public:
                 const auto* box = qobject_cast<const QGroupBox*>(widget);
                 if (!box || box->isCheckable() || !box->title().isEmpty())
                     top += std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height());
-                qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), groupBoxFrame_);
+                // The picture's middle and edges are even along their stretch: repeated rather
+                // than stretched they look the same (smoothing rounds a few pixels one level
+                // apart), and copying is far cheaper than the smooth stretch, which also starts
+                // a pool of threads for the first large group box of every program.
+                const QMargins margins(6, 6, 6, 6);
+                qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), margins, groupBoxFrame_,
+                                  groupBoxFrame_.rect(), margins, QTileRules(Qt::RepeatTile));
                 return;
             }
         }
