@@ -4,50 +4,15 @@
 #pragma once
 
 #include "ui/context.h"
+#include "ui/silent.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
-#include <random>
 #include <vector>
 
 class QWidget;
-
-// A random source with a fixed seed, so that every run draws the same questions.
-class SeededRandom : public RandomSource {
-public:
-    explicit SeededRandom(unsigned seed = 20261220) : gen_(seed) {}
-    int Random(int n) override { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(gen_); }
-
-private:
-    std::mt19937 gen_;
-};
-
-// Feedback that returns at once (scenes that are not about the dialogs).
-class SilentFeedback : public Feedback {
-public:
-    void voto3(int32_t, int32_t, int32_t, int32_t) override {}
-    void esatto1() override {}
-    void esatto2() override {}
-    void esatto3() override {}
-    void errore1(const QByteArray&, const QByteArray&) override {}
-    void errore2(const QByteArray&) override {}
-    void scaduto1(int32_t, const QByteArray&, const QByteArray&) override {}
-    void messaggio1(const QByteArray&) override {}
-    void getname(QByteArray&, QByteArray&, QByteArray&, uint8_t&) override {}
-};
-
-class SilentErrorBox : public ErrorBox {
-public:
-    void Show(QWidget*, const IoError&) override {}
-    void ShowInputError(QWidget*, const QString&) override {}
-};
-
-class SilentHelp : public HelpViewer {
-public:
-    void ShowTopic(const QString&, const QString&) override {}
-};
 
 // What a scene gets: a context over a fresh working directory holding "lm1.ini" (zeros) and
 // "alunno.att" (a sample pupil), the real screen size, and a way to save a picture.
