@@ -2,6 +2,7 @@
 
 #include "core/ioerror.h"
 #include "core/texts.h"
+#include "primirules.h"
 #include "ui/fonts.h"
 
 #include <QKeyEvent>
@@ -177,21 +178,17 @@ void Tprimi1f::NewQuestion() {
         c->hide();
         c->SetFill(Qt::red);
     }
-    RandomSource& rng = *ctx_.random;
-    const int limit = state_.Limit;
-    SecondOperand = state_.SecondMax < 1 ? 0 : 1 + rng.Random(state_.SecondMax);
+    const FirstCalculation c = DrawFirstCalculation(*ctx_.random, state_.IsSubtraction, state_.Limit, state_.SecondMax);
+    FirstOperand = c.FirstOperand;
+    SecondOperand = c.SecondOperand;
+    ExpectedResult = c.ExpectedResult;
+    Edit1->clear();
     if (state_.IsSubtraction) {
         Label2->setText(QStringLiteral("-"));
-        FirstOperand = SecondOperand < limit ? SecondOperand + 1 + rng.Random(limit - SecondOperand) : limit;
-        ExpectedResult = FirstOperand - SecondOperand;
-        Edit1->clear();
         if (state_.DifficultyMode == 1)
             for (int n = 1; n <= std::min(FirstOperand, 30); ++n) Counter(n)->show();
     } else {
         Label2->setText(QStringLiteral("+"));
-        FirstOperand = SecondOperand < limit ? 1 + rng.Random(limit - SecondOperand) : 0;
-        ExpectedResult = FirstOperand + SecondOperand;
-        Edit1->clear();
     }
     Edit1->hide();
     SetTextColour(Label1, Qt::black);

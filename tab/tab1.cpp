@@ -1,6 +1,7 @@
 #include "tab1.h"
 
 #include "core/texts.h"
+#include "tabrules.h"
 #include "ui/fonts.h"
 
 #include <QHeaderView>
@@ -112,9 +113,10 @@ void Ttab1f::SetCell(int col, int row, const QByteArray& text) {
 
 void Ttab1f::NewQuestion() {
     StartCountdown();
-    Multiplier = ctx_.random->Random(11);
-    TableNumber = state_.FromTable + ctx_.random->Random(state_.ToTable - state_.FromTable + 1);
-    Product = TableNumber * Multiplier;
+    const TimesFact fact = DrawTimesFact(*ctx_.random, state_.FromTable, state_.ToTable);
+    Multiplier = fact.Multiplier;
+    TableNumber = fact.TableNumber;
+    Product = fact.Product;
     MultiplierText = DecimalText(Multiplier);
     ProductText = DecimalText(Product);
 

@@ -1,0 +1,14 @@
+#include "primirules.h"
+
+FirstCalculation DrawFirstCalculation(RandomSource& random, bool subtraction, int limit, int secondMax) {
+    FirstCalculation c;
+    c.SecondOperand = secondMax < 1 ? 0 : 1 + random.Random(secondMax);
+    if (subtraction) {
+        c.FirstOperand = c.SecondOperand < limit ? c.SecondOperand + 1 + random.Random(limit - c.SecondOperand) : limit;
+        c.ExpectedResult = c.FirstOperand - c.SecondOperand;
+    } else {
+        c.FirstOperand = c.SecondOperand < limit ? 1 + random.Random(limit - c.SecondOperand) : 0;
+        c.ExpectedResult = c.FirstOperand + c.SecondOperand;
+    }
+    return c;
+}

@@ -1,0 +1,14 @@
+// The times tables' question rule, free of widgets: one fact of a range of tables, drawn from
+// a RandomSource in a fixed order (the other factor first, then the table). The quiz asks it
+// on screen; a printed worksheet asks it on paper.
+#pragma once
+
+#include "core/random.h"
+
+struct TimesFact {
+    int TableNumber = 0;  // fromTable..toTable
+    int Multiplier = 0;   // 0..10
+    int Product = 0;
+};
+
+TimesFact DrawTimesFact(RandomSource& random, int fromTable, int toTable);
