@@ -31,7 +31,7 @@ const bool registered = [] {
     static const char* const names[] = {"Addition", "Subtraction", "Multiplication", "Division"};
     for (int op = 0; op < OperationOf::Count; ++op) {
         if (!OperationBuilt(op)) continue;
-        for (int level = 1; level <= 9; ++level)
+        for (int level = 1; level <= LevelCatalogue(op).size(); ++level)
             benchmark::RegisterBenchmark(
                 (std::string("BM_Quattro") + names[op] + "/level:" + std::to_string(level)).c_str(),
                 [op, level](benchmark::State& s) { NewExercises(s, op, level); })

@@ -1,6 +1,7 @@
 #include "foglio.h"
 
 #include "core/texts.h"
+#include "per.h"
 #include "piu.h"
 #include "ui/frame.h"
 
@@ -13,13 +14,16 @@ bool IsComma(char key) { return key == ',' || key == '.'; }
 std::unique_ptr<SheetOperation> MakeOperation(int operation, ColumnSheet& sheet) {
     switch (operation) {
     case OperationOf::Addition: return std::make_unique<Addition>(sheet);
+    case OperationOf::Multiplication: return std::make_unique<Multiplication>(sheet);
     default: return nullptr;
     }
 }
 
 }  // namespace
 
-bool OperationBuilt(int operation) { return operation == OperationOf::Addition; }
+bool OperationBuilt(int operation) {
+    return operation == OperationOf::Addition || operation == OperationOf::Multiplication;
+}
 
 ColumnSheet::ColumnSheet(ProgramCore& core, QuattroState& state) : core_(core), state_(state) {
     for (auto& column : cells_) column.fill(QByteArrayLiteral(" "));
@@ -275,7 +279,7 @@ void ColumnSheet::SlideToTarget(bool second) {
 }
 
 void ColumnSheet::dxClick() {
-    FocusSheet();
+    FocusForArrows();
     if (CommaMode) {
         SetCell(CursorCol, CursorRow, " ");
         if (CursorCol < 38) CursorCol += 2;
@@ -285,13 +289,20 @@ void ColumnSheet::dxClick() {
 }
 
 void ColumnSheet::snClick() {
-    FocusSheet();
+    FocusForArrows();
     if (CommaMode) {
         SetCell(CursorCol, CursorRow, " ");
         if (CursorCol > 2) CursorCol -= 2;
     } else {
         MoveRow(-1);
     }
+}
+
+// A moved row is looked at on the sheet; the product's comma is confirmed on the panel,
+// whose OK keeps the focus so that Return presses it.
+void ColumnSheet::FocusForArrows() {
+    if (CommaMode) FocusPanel();
+    else FocusSheet();
 }
 
 void ColumnSheet::dxMouseDown() {

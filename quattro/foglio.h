@@ -201,4 +201,5 @@ private:
     std::array<std::array<int, 11>, 9> digits_{};
     std::array<std::unique_ptr<SheetOperation>, OperationOf::Count> operations_;
     int repeatDirection_ = 0;  // the arrow held: +1 dx, -1 sn
+    void FocusForArrows();
 };

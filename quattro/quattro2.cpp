@@ -58,7 +58,11 @@ QRect SheetGrid::CellRect(int col, int row) const {
     return {left + col * colWidth_, top + row * rowHeight_, colWidth_, rowHeight_};
 }
 
-void SheetGrid::UpdateCell(int col, int row) { update(CellRect(col, row).adjusted(-1, -1, 1, 1)); }
+void SheetGrid::UpdateCell(int col, int row) {
+    // A text of several characters runs over the cells on its right, whatever it was before.
+    const QRect cells = CellRect(col, row).united(CellRect(std::min(col + 2, ColumnSheet::Cols - 1), row));
+    update(cells.adjusted(-1, -1, 1, 1));
+}
 
 void SheetGrid::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -94,6 +98,14 @@ void SheetGrid::paintEvent(QPaintEvent*) {
             if (IsRulePiece(text)) {
                 // A rule piece fills its cell, so that the pieces join into one line.
                 p.fillRect(QRect(cell.left(), cell.center().y() - bar / 2, cell.width() + 1, bar), InkColor);
+                continue;
+            }
+            if (text.size() > 1) {
+                // "= =" marks two empty places: one character a cell, from its own cell on.
+                p.setFont(font);
+                p.setPen(InkColor);
+                for (int i = 0; i < text.size() && c + i < ColumnSheet::Cols; ++i)
+                    p.drawText(CellRect(c + i, r), Qt::AlignCenter, FromCp1252(text.mid(i, 1)));
                 continue;
             }
             p.save();
@@ -176,6 +188,7 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     okad = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, muovoaddendi);
     okad->setObjectName(QStringLiteral("okad"));
     okad->setGeometry(144, 8, 57, 33);
+    okad->setAutoDefault(true);  // Return presses it while it has the focus
     dx = new QPushButton(QStringLiteral("-->"), muovoaddendi);
     dx->setObjectName(QStringLiteral("dx"));
     dx->setGeometry(248, 8, 57, 25);

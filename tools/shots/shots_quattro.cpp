@@ -1,6 +1,8 @@
 // The four operations windows: the setup window, and the column sheet in the middle of an
-// addition at levels 1, 6 and 8, and at level 9 while the addends are aligned and after;
+// addition at levels 1, 6 and 8, and at level 9 while the addends are aligned and after; of
+// a multiplication at level 6 in a partial product, in the sum and while its comma is moved;
 // the help page.
+#include "per.h"
 #include "shots.h"
 #include "quattroprogram.h"
 #include "ui/helpwindow.h"
@@ -95,6 +97,23 @@ ShotScene level9("quattro-level9", [](Shot& shot) {
     s.okadClick();
     TypeRight(s, 3);
     SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-level9-typed"));
+});
+
+ShotScene multiplication("quattro-multiplication", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(26));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    ColumnSheet& s = p.sheet->Sheet();
+    auto* mul = dynamic_cast<Multiplication*>(s.CurrentOperation());
+    while (mul->PartialIndex < 2) TypeRight(s, 1);
+    TypeRight(s, 2);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-multiplication-partial"));
+    while (!mul->SumPhase) TypeRight(s, 1);
+    TypeRight(s, 3);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-multiplication-sum"));
+    while (!s.CommaMode) TypeRight(s, 1);
+    for (int i = 0; i < 3; ++i) s.snClick();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-multiplication-comma"));
 });
 
 // The help page that F1 opens in the setup window, from the source tree's help folder (the
