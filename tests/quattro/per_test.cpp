@@ -222,6 +222,20 @@ TEST_F(MultiplicationTest, ZeroInTheMiddleOfTheMultiplierAndThreeRowsAdded) {
     EXPECT_EQ(Row(3, 9, 27), " 1,0 0 0 0 X 1,0 1 ");
 }
 
+TEST_F(MultiplicationTest, SumOfThreeRowsNamesThreeDigitsAndTheShiftedZeros) {
+    // 61725 + 000000 + 3703500, at the hundreds and the thousands
+    Start(OperationOf::Multiplication, 6, {0, 0, Nine(3), 0, Nine(5), 5, 4, 3, 2, Nine(1)});
+    Type("52716");
+    Type("00000");
+    Type("53073");
+    Type("52");
+    WrongTwice(2);
+    WrongTwice(5);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"errore1||RIPROVA", "errore2|7 + 0 + 5 = 12 scrivo 2 e porto 1",
+                                                  "errore1||RIPROVA", "errore2|1 + 0 + 3 = 4 e 1 che riportavo fa 5"}));
+    EXPECT_EQ(Row(9, 12, 18), "5 2 2 5");
+}
+
 TEST_F(MultiplicationTest, CommaPlacedWrongTwiceIsShownWithTheCountOfDecimals) {
     WorkOneTwoThreeFourFiveTimesThreeCommaZeroFive();
     sheet.okadClick();
