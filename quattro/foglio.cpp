@@ -1,6 +1,7 @@
 #include "foglio.h"
 
 #include "core/texts.h"
+#include "diviso.h"
 #include "per.h"
 #include "piu.h"
 #include "ui/frame.h"
@@ -15,6 +16,7 @@ std::unique_ptr<SheetOperation> MakeOperation(int operation, ColumnSheet& sheet)
     switch (operation) {
     case OperationOf::Addition: return std::make_unique<Addition>(sheet);
     case OperationOf::Multiplication: return std::make_unique<Multiplication>(sheet);
+    case OperationOf::Division: return std::make_unique<Division>(sheet);
     default: return nullptr;
     }
 }
@@ -22,7 +24,8 @@ std::unique_ptr<SheetOperation> MakeOperation(int operation, ColumnSheet& sheet)
 }  // namespace
 
 bool OperationBuilt(int operation) {
-    return operation == OperationOf::Addition || operation == OperationOf::Multiplication;
+    return operation == OperationOf::Addition || operation == OperationOf::Multiplication ||
+           operation == OperationOf::Division;
 }
 
 ColumnSheet::ColumnSheet(ProgramCore& core, QuattroState& state) : core_(core), state_(state) {
@@ -107,6 +110,8 @@ void ColumnSheet::ShowArrowPanel(bool visible) {
     ArrowPanelVisible = visible;
     host_->StateChanged();
 }
+
+void ColumnSheet::StartPanelChanged() { host_->StateChanged(); }
 
 // ---- Session
 

@@ -60,6 +60,21 @@ protected:
     ColumnSheet& sheet_;
 };
 
+// The division start panel divisostart as the window shows it: the explanation, the three
+// choice buttons and ok3. Texts are Windows-1252, lines of the explanation parted by "\r".
+struct StartPanelState {
+    bool Visible = false;
+    // In design pixels: 89 hides diviso3, 134 uncovers it.
+    int Height = 89;
+    QByteArray Explanation;  // spiegodiviso
+    bool ExplanationVisible = false;
+    QByteArray Caption1, Caption2, Caption3;
+    // diviso3 shows only while the powers of ten are offered, so that the row of it that
+    // the panel's height leaves uncovered is never there to click.
+    bool Diviso1Visible = true, Diviso2Visible = true, Diviso3Visible = false;
+    bool Ok3Visible = false;
+};
+
 // Whether the operation can be worked on the sheet yet.
 bool OperationBuilt(int operation);
 
@@ -122,7 +137,7 @@ public:
     bool GroupBox4Visible = false;
     bool ArrowPanelVisible = false;      // muovoaddendi
     QString Label2Text;
-    bool DivisoStartVisible = false;     // divisostart
+    StartPanelState StartPanel;          // divisostart
     QString ScoreLine;                   // caption of scorepanel; empty until the first check
     int ScoreBar = 100;                  // G1
 
@@ -151,6 +166,8 @@ public:
     void StopTimer1();
     void ShowGroupBox4();
     void ShowArrowPanel(bool visible);
+    // The window shows StartPanel as it is now.
+    void StartPanelChanged();
     void FocusSheet() { host_->FocusSheet(); }
     void FocusPanel() { host_->FocusPanel(); }
     void Repaint() { host_->Repaint(); }

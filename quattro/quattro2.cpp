@@ -221,6 +221,7 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     diviso3 = new QPushButton(divisostart);
     diviso3->setObjectName(QStringLiteral("diviso3"));
     diviso3->setGeometry(16, 88, 409, 33);
+    diviso3->hide();
     ok3 = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, divisostart);
     ok3->setObjectName(QStringLiteral("ok3"));
     ok3->setGeometry(368, 24, 65, 49);
@@ -307,8 +308,28 @@ void TQUATTRO2F::StateChanged() {
     GroupBox4->setVisible(sheet_.GroupBox4Visible);
     muovoaddendi->setVisible(sheet_.ArrowPanelVisible);
     Label2->setText(sheet_.Label2Text);
-    divisostart->setVisible(sheet_.DivisoStartVisible);
+    ShowStartPanel();
     foglio->update();
+}
+
+void TQUATTRO2F::ShowStartPanel() {
+    const StartPanelState& panel = sheet_.StartPanel;
+    divisostart->resize(divisostart->width(), lv_.Scaling().ScaleY(panel.Height));
+    spiegodiviso->setText(FromCp1252(panel.Explanation).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    spiegodiviso->setVisible(panel.ExplanationVisible);
+    const struct {
+        QPushButton* button;
+        const QByteArray& caption;
+        bool visible;
+    } buttons[] = {{diviso1, panel.Caption1, panel.Diviso1Visible},
+                   {diviso2, panel.Caption2, panel.Diviso2Visible},
+                   {diviso3, panel.Caption3, panel.Diviso3Visible}};
+    for (const auto& b : buttons) {
+        b.button->setText(FromCp1252(b.caption));
+        b.button->setVisible(b.visible);
+    }
+    ok3->setVisible(panel.Ok3Visible);
+    divisostart->setVisible(panel.Visible);
 }
 
 void TQUATTRO2F::ScoreChanged() { UpdateScore(); }

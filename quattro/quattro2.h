@@ -75,6 +75,7 @@ private:
     void FormCreate();
     void FormShow();
     void SyncTimers();
+    void ShowStartPanel();
     // SheetHost
     void CellChanged(int col, int row) override;
     void Repaint() override;
