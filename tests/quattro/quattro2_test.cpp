@@ -200,3 +200,85 @@ TEST_F(SheetWindowTest, StopOrCloseBeforeAnyCheckRecordsNothing) {
     EXPECT_FALSE(Exists("Marco_Ve.rs1"));
     EXPECT_EQ(quits, 2);
 }
+
+TEST_F(SheetWindowTest, DivisionStartPanelShowsTheModelAndTheKeysWaitForOk) {
+    Settings(32);  // 847 : 3 at level 2
+    Open();
+    Ok({Nine(3), Nine(7), 4, Nine(8)});
+    TQUATTRO2F& w = Sheet();
+    EXPECT_EQ(program->core.session.ExerciseCode, "DIVISIONI_2");
+    EXPECT_TRUE(w.divisostart->isVisible());
+    EXPECT_EQ(w.divisostart->height(), 89);
+    EXPECT_EQ(w.diviso1->text(), "per cominciare con 8 : 3");
+    EXPECT_EQ(w.diviso2->text(), "per cominciare con 84 : 3");
+    EXPECT_TRUE(w.diviso1->isVisible());
+    EXPECT_FALSE(w.diviso3->isVisible());
+    EXPECT_FALSE(w.ok3->isVisible());
+    EXPECT_FALSE(w.spiegodiviso->isVisible());
+    EXPECT_FALSE(w.Timer1->isActive());
+    QTest::keyClick(w.foglio, Qt::Key_2);
+    EXPECT_EQ(program->core.session.QuestionCount, 0);
+
+    QTest::mouseClick(w.diviso2, Qt::LeftButton);
+    EXPECT_TRUE(w.spiegodiviso->isVisible());
+    EXPECT_EQ(w.spiegodiviso->text(), "NO, bisogna cominciare con 8 : 3\nperch\u00e9 8 \u00e9 maggiore di 3");
+    EXPECT_TRUE(w.ok3->isVisible());
+    EXPECT_FALSE(w.diviso1->isVisible());
+    EXPECT_FALSE(w.diviso2->isVisible());
+    EXPECT_EQ(w.scorepanel->Caption(), "Totale calcoli: 1 - esatti: 0 - operazioni completate: 0");
+    QTest::keyClick(w.foglio, Qt::Key_2);
+    EXPECT_EQ(program->core.session.QuestionCount, 1);
+
+    QTest::mouseClick(w.ok3, Qt::LeftButton);
+    EXPECT_FALSE(w.divisostart->isVisible());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.focusWidget(), w.foglio);
+    QTest::keyClicks(w.foglio, "22");
+    EXPECT_EQ(Model().Cell(22, 3), "2");
+    EXPECT_EQ(Model().Cell(14, 2), "2");
+    EXPECT_EQ(Model().Cell(16, 2), "4");  // brought down
+    EXPECT_GT(InkPixels(16, 2), 0);
+}
+
+TEST_F(SheetWindowTest, DecimalDivisorPanelOffersTheThousandOnlyWhenTallAndStopRecordsDivisions) {
+    WritePupil("Anna Bianchi");
+    Settings(38);  // 1234,5 : 0,25
+    Open();
+    Ok({3, 2, Nine(2), Nine(5), Nine(5), 4, 3, 2, Nine(1)});
+    TQUATTRO2F& w = Sheet();
+    EXPECT_EQ(w.diviso1->text(), "per eseguire la divisione cosi com'\u00e9");
+    EXPECT_EQ(w.diviso2->text(), "per modificare dividendo e divisore");
+    EXPECT_FALSE(w.diviso3->isVisible());
+    // Nothing to click in the last row of the panel, where the thousand's button begins.
+    EXPECT_EQ(w.divisostart->childAt(QPoint(200, w.divisostart->height() - 1)), nullptr);
+
+    QTest::mouseClick(w.diviso2, Qt::LeftButton);
+    EXPECT_EQ(w.divisostart->height(), 134);
+    EXPECT_TRUE(w.diviso3->isVisible());
+    EXPECT_EQ(w.diviso3->text(), "dividendo e divisore vanno moltiplicati per 1000");
+    QTest::mouseClick(w.diviso3, Qt::LeftButton);  // two decimals: wrong
+    EXPECT_EQ(w.divisostart->height(), 89);
+    EXPECT_FALSE(w.diviso3->isVisible());
+    EXPECT_EQ(w.spiegodiviso->text(), "IL DIVISORE HA 2 CIFRE DECIMALI\nDIVIDENDO E DIVISORE VANNO MOLTIPLICATI PER 100");
+    QTest::mouseClick(w.ok3, Qt::LeftButton);
+    EXPECT_EQ(w.diviso1->text(), "per cominciare con 12 : 25");
+    EXPECT_TRUE(w.diviso1->isVisible() && w.diviso2->isVisible());
+    EXPECT_FALSE(w.ok3->isVisible());
+    QTest::mouseClick(w.diviso2, Qt::LeftButton);
+    QTest::keyClicks(w.foglio, "43");  // 123 : 25 = 4, and 23 left
+    QTest::keyClicks(w.foglio, "12");  // the tens receive 2: wrong, then right
+    feedback.Clear();
+    QTest::mouseClick(w.stopbtn, Qt::LeftButton);
+    const auto recs = DecodeResults(ReadFile("Anna_Bia.rs1"));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].ExerciseCode, "DIVISIONI_8");
+    EXPECT_EQ(recs[0].QuestionCount, 7);
+    EXPECT_EQ(recs[0].RightCount, 5);
+    EXPECT_EQ(recs[0].Extra1, 1);  // carry errors
+    EXPECT_EQ(recs[0].Extra2, 2);  // carry tries
+    EXPECT_EQ(recs[0].Extra3, 1);  // placement errors
+    EXPECT_EQ(recs[0].Extra4, 2);  // placement tries
+    EXPECT_EQ(recs[0].ExtraKind, 1);
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|1|2|5|7"});
+    EXPECT_EQ(quits, 1);
+}

@@ -1,13 +1,15 @@
 // The four operations windows: the setup window, and the column sheet in the middle of an
 // addition at levels 1, 6 and 8, and at level 9 while the addends are aligned and after; of
 // a multiplication at level 6 in a partial product, in the sum and while its comma is moved;
-// the help page.
+// a division's start panel in each of its phases and the sheet in the middle of a division at
+// levels 2, 7 and 8; the help page.
 #include "per.h"
 #include "shots.h"
 #include "quattroprogram.h"
 #include "ui/helpwindow.h"
 
 #include <QDir>
+#include <deque>
 
 namespace {
 
@@ -114,6 +116,78 @@ ShotScene multiplication("quattro-multiplication", [](Shot& shot) {
     while (!s.CommaMode) TypeRight(s, 1);
     for (int i = 0; i < 3; ++i) s.snClick();
     SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-multiplication-comma"));
+});
+
+// ---- Division, over given draws so that each picture shows the numbers it is meant to.
+
+class GivenDraws : public RandomSource {
+public:
+    GivenDraws(std::initializer_list<int> draws) : draws_(draws) {}
+    int Random(int n) override {
+        if (draws_.empty() || n <= 1) return 0;
+        const int v = draws_.front();
+        draws_.pop_front();
+        return v % n;
+    }
+
+private:
+    std::deque<int> draws_;
+};
+
+void Keys(ColumnSheet& s, const char* keys) {
+    for (const char* k = keys; *k; ++k) s.foglioKeyPress(QChar::fromLatin1(*k));
+}
+
+// 847 : 3: the two ways to begin, the wrong one explained, then halfway through.
+ShotScene division2("quattro-division-level2", [](Shot& shot) {
+    GivenDraws draws{2, 6, 4, 7};
+    shot.ctx.random = &draws;
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(32));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    ColumnSheet& s = p.sheet->Sheet();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-start"));
+    s.diviso2Click();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-start-explained"));
+    s.ok3Click();
+    Keys(s, "228");
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-level2"));
+});
+
+// 3,4567 : 12: the comma of the quotient typed, the third remainder being written.
+ShotScene division7("quattro-division-level7", [](Shot& shot) {
+    GivenDraws draws{0, 0, 1, 6, 6, 5, 4, 2};
+    shot.ctx.random = &draws;
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(37));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    ColumnSheet& s = p.sheet->Sheet();
+    s.diviso1Click();
+    Keys(s, "03,2018");
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-level7"));
+});
+
+// 1234,5 : 0,25: both numbers in a line, keep or change them, the powers of ten, each wrong
+// answer explained, then 123450 : 25 halfway through.
+ShotScene division8("quattro-division-level8", [](Shot& shot) {
+    GivenDraws draws{3, 2, 1, 4, 4, 4, 3, 2, 0};
+    shot.ctx.random = &draws;
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(38));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    ColumnSheet& s = p.sheet->Sheet();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-preview"));
+    s.diviso1Click();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-preview-explained"));
+    s.ok3Click();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-powers"));
+    s.diviso3Click();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-powers-explained"));
+    s.ok3Click();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-level8-start"));
+    s.diviso2Click();
+    Keys(s, "4329903");
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-level8"));
 });
 
 // The help page that F1 opens in the setup window, from the source tree's help folder (the
