@@ -7,7 +7,7 @@ ASAN      ?= build/asan
 JOBS      ?= $(shell nproc)
 CMAKE_GEN  = -G Ninja
 
-.PHONY: all setup build install run test test-main test-asan shots bench fuzz clean
+.PHONY: all setup build install run test test-main test-asan shots bench fuzz deb clean
 
 all: build
 
@@ -25,6 +25,10 @@ install: build
 
 run: install
 	@scripts/run.sh "$(DEST)"
+
+# The Debian package, build/main/package/vindolo_<version>_<arch>.deb, checked by the validators.
+deb: build
+	scripts/deb.sh $(BUILD)
 
 # Warnings are errors here: CI runs this target.
 test: setup

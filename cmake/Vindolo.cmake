@@ -1,5 +1,5 @@
-# Small helpers shared by every folder: warning flags, sanitizers, and the
-# "static library + few-line main" shape of each program.
+# Small helpers shared by every folder: warning flags, sanitizers, the "static library +
+# few-line main" shape of each program, and what goes into the installation folder.
 
 add_library(vindolo_flags INTERFACE)
 target_compile_options(vindolo_flags INTERFACE -Wall -Wextra)
@@ -21,15 +21,38 @@ function(vindolo_program name)
   target_link_libraries(${name} PRIVATE ${P_LIB} vindolo_flags)
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   set_property(GLOBAL APPEND PROPERTY VINDOLO_PROGRAMS ${name})
+  vindolo_install(TARGETS ${name})
 endfunction()
 
-# vindolo_test(<name> SOURCES ... LIBS ...): a GoogleTest binary whose cases ctest runs one by one.
+# vindolo_install([TARGETS <target>...] [FILES <file>...] [INTO <subfolder>]): puts programs,
+# libraries and data files into the installation folder, the one folder in which the suite
+# runs. `make install DEST=<dir>` copies it to <dir>; the Debian package to /usr/lib/vindolo,
+# which the start script links into each person's data folder. Everything installed this way
+# belongs to the component "suite"; nothing else goes into that folder.
+function(vindolo_install)
+  cmake_parse_arguments(I "" "INTO" "TARGETS;FILES" ${ARGN})
+  set(into .)
+  if(I_INTO)
+    set(into ${I_INTO})
+  endif()
+  if(I_TARGETS)
+    install(TARGETS ${I_TARGETS}
+            RUNTIME DESTINATION ${into} COMPONENT suite
+            LIBRARY DESTINATION ${into} COMPONENT suite)
+  endif()
+  if(I_FILES)
+    install(FILES ${I_FILES} DESTINATION ${into} COMPONENT suite)
+  endif()
+endfunction()
+
+# vindolo_test(<name> SOURCES ... LIBS ... [PROPERTIES <ctest property> <value> ...]): a
+# GoogleTest binary whose cases ctest runs one by one.
 function(vindolo_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vindolo_test_support vindolo_flags)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 poppler-utils qt6-translations-l10n
   xvfb xauth x11-utils libx11-dev libxdamage-dev
   clang libclang-rt-14-dev
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
 )
 
 missing=()
