@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "diviso.h"
+#include "meno.h"
 #include "per.h"
 #include "piu.h"
 #include "ui/frame.h"
@@ -15,6 +16,7 @@ bool IsComma(char key) { return key == ',' || key == '.'; }
 std::unique_ptr<SheetOperation> MakeOperation(int operation, ColumnSheet& sheet) {
     switch (operation) {
     case OperationOf::Addition: return std::make_unique<Addition>(sheet);
+    case OperationOf::Subtraction: return std::make_unique<Subtraction>(sheet);
     case OperationOf::Multiplication: return std::make_unique<Multiplication>(sheet);
     case OperationOf::Division: return std::make_unique<Division>(sheet);
     default: return nullptr;
@@ -24,8 +26,8 @@ std::unique_ptr<SheetOperation> MakeOperation(int operation, ColumnSheet& sheet)
 }  // namespace
 
 bool OperationBuilt(int operation) {
-    return operation == OperationOf::Addition || operation == OperationOf::Multiplication ||
-           operation == OperationOf::Division;
+    return operation == OperationOf::Addition || operation == OperationOf::Subtraction ||
+           operation == OperationOf::Multiplication || operation == OperationOf::Division;
 }
 
 ColumnSheet::ColumnSheet(ProgramCore& core, QuattroState& state) : core_(core), state_(state) {
@@ -55,7 +57,20 @@ const QByteArray& ColumnSheet::Cell(int col, int row) const {
 void ColumnSheet::SetCell(int col, int row, const QByteArray& text) {
     if (col < 0 || col >= Cols || row < 0 || row >= Rows) return;
     cells_[static_cast<size_t>(col)][static_cast<size_t>(row)] = text;
+    signs_[static_cast<size_t>(col)][static_cast<size_t>(row)] = false;
     host_->CellChanged(col, row);
+}
+
+void ColumnSheet::SetSign(int col, int row, const QByteArray& text) {
+    if (col < 0 || col >= Cols || row < 0 || row >= Rows) return;
+    cells_[static_cast<size_t>(col)][static_cast<size_t>(row)] = text;
+    signs_[static_cast<size_t>(col)][static_cast<size_t>(row)] = true;
+    host_->CellChanged(col, row);
+}
+
+bool ColumnSheet::IsSign(int col, int row) const {
+    if (col < 0 || col >= Cols || row < 0 || row >= Rows) return false;
+    return signs_[static_cast<size_t>(col)][static_cast<size_t>(row)];
 }
 
 void ColumnSheet::ClearCells() {
@@ -281,6 +296,24 @@ void ColumnSheet::SlideToTarget(bool second) {
         Repaint();
     }
     MoveSecond = keep;
+}
+
+QByteArray ColumnSheet::MovingText(int digitRow, int intDigits, int decDigits) const {
+    QByteArray t;
+    if (intDigits == 0) t += "0,";
+    for (int p = intDigits + decDigits; p >= 1; --p) {
+        t += DecimalText(D(digitRow, p));
+        t += (p == decDigits + 1 && decDigits > 0) ? ',' : ' ';
+    }
+    return t;
+}
+
+void ColumnSheet::StartMovingRow(bool second, int digitRow, int intDigits, int decDigits) {
+    const QByteArray text = MovingText(digitRow, intDigits, decDigits);
+    (second ? MovingText2 : MovingText3) = text;
+    (second ? StartLength2 : StartLength3) = static_cast<int>(text.size());
+    (second ? CommaCol2 : CommaCol3) = intDigits > 0 ? 2 * intDigits : 2;
+    WriteRowText(OriginRow + (second ? 1 : 2), text);
 }
 
 void ColumnSheet::dxClick() {

@@ -2,7 +2,8 @@
 // table behind them, the cursor and its blink, key entry, the check protocol that every
 // operation shares, the arrow panel, the score line with its counters and the passage from
 // one exercise to the next. TQUATTRO2F shows this state and forwards its events here; each
-// operation (addition in piu, the others in their own units) plugs in as a SheetOperation.
+// operation (addition in piu, subtraction in meno, the others in their own units) plugs in
+// as a SheetOperation.
 #pragma once
 
 #include "var1.h"
@@ -103,6 +104,10 @@ public:
     const QByteArray& Cell(int col, int row) const;
     // Replaces the whole text of one cell; a place off the sheet is left alone.
     void SetCell(int col, int row, const QByteArray& text);
+    // An operation sign: shown as the sign it is, even where its text could be a piece of a
+    // rule line ("-" beside a subtraction). Any later write makes the cell plain again.
+    void SetSign(int col, int row, const QByteArray& text);
+    bool IsSign(int col, int row) const;
     // Every cell " ".
     void ClearCells();
     // One character per cell from column 1.
@@ -190,6 +195,13 @@ public:
     void MoveRow(int direction);
     // The row being aligned (second or third) slides to the target one column at a time.
     void SlideToTarget(bool second);
+    // The text that the arrows move for the number in digit table row digitRow: each digit
+    // followed by a blank, or by the comma after the units digit; "0," in front without
+    // integer digits.
+    QByteArray MovingText(int digitRow, int intDigits, int decDigits) const;
+    // That number as the second (or third) row to align: its text from column 1 of its row,
+    // its start length and the column of its comma (or of the gap after its units digit).
+    void StartMovingRow(bool second, int digitRow, int intDigits, int decDigits);
 
     void UpdateScore();
     QString ScoreText() const;
@@ -215,6 +227,7 @@ private:
     SheetHost idle_;
     SheetHost* host_ = &idle_;
     std::array<std::array<QByteArray, Rows>, Cols> cells_;
+    std::array<std::array<bool, Rows>, Cols> signs_{};
     std::array<std::array<int, 11>, 9> digits_{};
     std::array<std::unique_ptr<SheetOperation>, OperationOf::Count> operations_;
     int repeatDirection_ = 0;  // the arrow held: +1 dx, -1 sn

@@ -176,18 +176,6 @@ void Addition::RowComplete() { sheet_.NextExercise(); }
 
 // ---- The alignment level
 
-QByteArray Addition::MovingText(int k) const {
-    const ColumnSheet& s = sheet_;
-    const int ints = AddendInt[k], decs = AddendDec[k];
-    QByteArray t;
-    if (ints == 0) t += "0,";
-    for (int p = ints + decs; p >= 1; --p) {
-        t += Digit(s.D(k + 1, p));
-        t += (p == decs + 1 && decs > 0) ? ',' : ' ';
-    }
-    return t;
-}
-
 void Addition::NewAlignment() {
     ColumnSheet& s = sheet_;
     AddendCount = 3;
@@ -202,14 +190,7 @@ void Addition::NewAlignment() {
             MaxDecDigits = AddendDec[1];
             continue;
         }
-        const QByteArray text = MovingText(k);
-        const int commaCol = AddendInt[k] > 0 ? 2 * AddendInt[k] : 2;
-        if (k == 2) {
-            s.MovingText2 = text, s.StartLength2 = static_cast<int>(text.size()), s.CommaCol2 = commaCol;
-        } else {
-            s.MovingText3 = text, s.StartLength3 = static_cast<int>(text.size()), s.CommaCol3 = commaCol;
-        }
-        s.WriteRowText(2 + k, text);
+        s.StartMovingRow(k == 2, k + 1, AddendInt[k], AddendDec[k]);
         MaxIntDigits = std::max(MaxIntDigits, AddendInt[k]);
         MaxDecDigits = std::max(MaxDecDigits, AddendDec[k]);
     }

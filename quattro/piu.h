@@ -40,8 +40,5 @@ private:
     void DrawAdditionSigns();
     void NewFirstLevels();
     void NewAlignment();
-    // The text that the arrows move: each digit followed by a blank, or by the comma after
-    // the units digit; "0," in front without integer digits.
-    QByteArray MovingText(int k) const;
     void FinishAlignment();
 };

@@ -95,7 +95,7 @@ void SheetGrid::paintEvent(QPaintEvent*) {
             const QByteArray& text = sheet_.Cell(c, r);
             if (text.trimmed().isEmpty()) continue;
             const QRect cell = CellRect(c, r);
-            if (IsRulePiece(text)) {
+            if (IsRulePiece(text) && !sheet_.IsSign(c, r)) {
                 // A rule piece fills its cell, so that the pieces join into one line.
                 p.fillRect(QRect(cell.left(), cell.center().y() - bar / 2, cell.width() + 1, bar), InkColor);
                 continue;
@@ -117,7 +117,8 @@ void SheetGrid::paintEvent(QPaintEvent*) {
             } else {
                 p.setFont(font);
                 p.setPen(InkColor);
-                p.drawText(cell, Qt::AlignCenter, FromCp1252(text));
+                // A minus as wide as the plus, not the short hyphen of the text.
+                p.drawText(cell, Qt::AlignCenter, text == "-" ? QString(QChar(0x2212)) : FromCp1252(text));
             }
             p.restore();
         }

@@ -4,8 +4,6 @@
 #include "piu.h"
 #include "sheettest.h"
 
-#include <random>
-
 namespace {
 
 class AdditionTest : public SheetTest {
@@ -202,15 +200,6 @@ TEST_F(AdditionTest, CommaWhereNoneIsDueLeavesTheCellAndTheTryAsTheyWere) {
 
 // Every generated exercise of levels 1 to 8 against the arithmetic of its own addends.
 class GeneratedAdditionTest : public SessionTest, public ::testing::WithParamInterface<int> {};
-
-class TwisterRandom : public RandomSource {
-public:
-    explicit TwisterRandom(unsigned seed) : gen_(seed) {}
-    int Random(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(gen_); }
-
-private:
-    std::mt19937 gen_;
-};
 
 TEST_P(GeneratedAdditionTest, ExpectedDigitsAreTheSumOfTheAddendsShown) {
     const int level = GetParam();

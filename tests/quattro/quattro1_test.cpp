@@ -99,16 +99,31 @@ TEST_F(QuattroTest, OkPressedBeforeTheFirstFrameStillOpensTheSheet) {
 TEST_F(QuattroTest, OperationNotReadyIsStoredAndSaidButStartsNoSession) {
     Settings(0);
     Open();
-    Win1().RadioGroup1->Button(1)->click();
+    Win1().RadioGroup1->Button(3)->click();
     Win1().RadioGroup2->Button(2)->click();
     Ok();
-    EXPECT_EQ(StoredSlot2(), 13);
+    EXPECT_EQ(StoredSlot2(), 33);
     ASSERT_EQ(feedback.calls.size(), 1u);
     EXPECT_EQ(feedback.calls[0].rfind("messaggio1|Questo esercizio non è ancora pronto", 0), 0u) << feedback.calls[0];
     EXPECT_FALSE(Sheet().isVisible());
     EXPECT_TRUE(Win1().isVisible());
     EXPECT_TRUE(random.asked.empty());
-    EXPECT_EQ(program->core.session.ExerciseCode, "SOTTRAZ");
+    EXPECT_EQ(program->core.session.ExerciseCode, "DIVISIONI");
+}
+
+TEST_F(QuattroTest, SubtractionLevelThreeStartsASession) {
+    Settings(0);
+    Open();
+    Win1().RadioGroup1->Button(1)->click();
+    Win1().RadioGroup2->Button(2)->click();
+    Ok({3, 0, 3, 8, 7, 0});  // 503 - 278
+    EXPECT_EQ(StoredSlot2(), 13);
+    EXPECT_TRUE(feedback.calls.empty());
+    EXPECT_TRUE(Sheet().isVisible());
+    EXPECT_FALSE(Win1().isVisible());
+    EXPECT_EQ(program->core.session.ExerciseCode, "SOTTRAZ_3");
+    EXPECT_EQ(random.Left(), 0u);
+    EXPECT_EQ(Model().Cell(14, 3), "5");
 }
 
 TEST_F(QuattroTest, MissingSettingsFileLeavesTheLevelsEmptyAndOkStartsNothing) {

@@ -170,6 +170,61 @@ TEST_F(SheetWindowTest, StopRecordsTheCarryCountsAsExtras) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(SheetWindowTest, SubtractionAlignedUnderThePanelsFocusIsRecordedWithItsExtras) {
+    WritePupil("Luca Neri");
+    SetScreen(1024, 768);
+    Settings(17);  // 52 - 0,37
+    Open();
+    Ok({0, 1, 2, 3, 1, 1, Nine(7), 3});
+    TQUATTRO2F& w = Sheet();
+    ASSERT_TRUE(w.muovoaddendi->isVisible());
+    EXPECT_EQ(w.focusWidget(), w.okad);
+    EXPECT_FALSE(w.Timer1->isActive());
+    for (int i = 0; i < 16; ++i) QTest::mouseClick(w.dx, Qt::LeftButton);
+    EXPECT_EQ(w.focusWidget(), w.foglio);
+    QTest::mouseClick(w.okad, Qt::LeftButton);  // one column short
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"errore1||riprova"});
+    QTest::mouseClick(w.dx, Qt::LeftButton);
+    QTest::mouseClick(w.okad, Qt::LeftButton);
+    EXPECT_FALSE(w.muovoaddendi->isVisible());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.focusWidget(), w.foglio);
+
+    // The same text "-" twice in column 25: the minus of the minuend stands alone in its
+    // cell, the piece of the rule line below it runs from side to side.
+    ASSERT_EQ(Model().Cell(25, 3), "-");
+    ASSERT_EQ(Model().Cell(25, 5), "-");
+    const QImage image = w.foglio->grab().toImage();
+    auto inkInColumn = [&](int x, const QRect& cell) {
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 120) return true;
+        return false;
+    };
+    const QRect sign = w.foglio->CellRect(25, 3), rule = w.foglio->CellRect(25, 5);
+    EXPECT_GT(InkPixels(25, 3), 0);
+    EXPECT_FALSE(inkInColumn(sign.left() + 1, sign));
+    EXPECT_FALSE(inkInColumn(sign.right() - 1, sign));
+    EXPECT_TRUE(inkInColumn(rule.left() + 1, rule));
+    EXPECT_TRUE(inkInColumn(rule.right() - 1, rule));
+
+    QTest::keyClicks(w.foglio, "356");  // the tenths lent to the hundredths: wrong, then right
+    EXPECT_EQ(Model().Cell(20, 6), "6");
+    feedback.Clear();
+    QTest::mouseClick(w.stopbtn, Qt::LeftButton);
+    const auto recs = DecodeResults(ReadFile("Luca_Ner.rs1"));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].ExerciseCode, "SOTTRAZ_7");
+    EXPECT_EQ(recs[0].QuestionCount, 5);
+    EXPECT_EQ(recs[0].RightCount, 3);
+    EXPECT_EQ(recs[0].Extra1, 1);  // borrow errors
+    EXPECT_EQ(recs[0].Extra2, 2);  // borrow tries
+    EXPECT_EQ(recs[0].Extra3, 1);  // placement errors
+    EXPECT_EQ(recs[0].Extra4, 2);  // placement tries
+    EXPECT_EQ(recs[0].ExtraKind, 1);
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|1|1|3|5"});
+    EXPECT_EQ(quits, 1);
+}
+
 TEST_F(SheetWindowTest, FailedRecordingKeepsThePupilOnTheBlinkingSheet) {
     Settings(3);  // no pupil file
     Open();

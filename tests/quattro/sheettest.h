@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ public:
 
 private:
     const ColumnSheet& sheet_;
+};
+
+// Seeded draws for the tests that run many generated exercises.
+class TwisterRandom : public RandomSource {
+public:
+    explicit TwisterRandom(unsigned seed) : gen_(seed) {}
+    int Random(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(gen_); }
+
+private:
+    std::mt19937 gen_;
 };
 
 class SheetTest : public SessionTest {

@@ -1,8 +1,10 @@
 // The four operations windows: the setup window, and the column sheet in the middle of an
 // addition at levels 1, 6 and 8, and at level 9 while the addends are aligned and after; of
 // a multiplication at level 6 in a partial product, in the sum and while its comma is moved;
-// a division's start panel in each of its phases and the sheet in the middle of a division at
+// a subtraction at levels 1, 6 and 7 (while the subtrahend is aligned and after); a
+// division's start panel in each of its phases and the sheet in the middle of a division at
 // levels 2, 7 and 8; the help page.
+#include "meno.h"
 #include "per.h"
 #include "shots.h"
 #include "quattroprogram.h"
@@ -25,7 +27,8 @@ void TypeRight(ColumnSheet& s, int keys) {
         char key = ',';
         if (!(s.DecDigits > 0 && s.Position == s.DecDigits + 1 && !s.CommaPlaced)) {
             const int p = s.Position;
-            key = static_cast<char>('0' + (p == s.LastPosition && s.CarryLast ? s.D(7, p - 1) : s.D(6, p)));
+            if (s.State().Operation == OperationOf::Subtraction) key = static_cast<char>('0' + s.D(3, p));
+            else key = static_cast<char>('0' + (p == s.LastPosition && s.CarryLast ? s.D(7, p - 1) : s.D(6, p)));
         }
         s.foglioKeyPress(QChar::fromLatin1(key));
     }
@@ -188,6 +191,41 @@ ShotScene division8("quattro-division-level8", [](Shot& shot) {
     s.diviso2Click();
     Keys(s, "4329903");
     SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-division-level8"));
+});
+
+ShotScene subLevel1("quattro-sub-level1", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(11));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    TypeRight(p.sheet->Sheet(), 1);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-sub-level1"));
+});
+
+ShotScene subLevel6("quattro-sub-level6", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(16));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    TypeRight(p.sheet->Sheet(), 3);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-sub-level6"));
+});
+
+ShotScene subLevel7("quattro-sub-level7", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record3(17));
+    QuattroProgram p(shot.ctx);
+    OpenSheet(p);
+    ColumnSheet& s = p.sheet->Sheet();
+    // On to two numbers with integer digits and different decimals.
+    auto* sub = dynamic_cast<Subtraction*>(s.CurrentOperation());
+    while (!(sub->NumberInt[1] > 0 && sub->NumberDec[1] > 0 && sub->NumberDec[2] != sub->NumberDec[1])) {
+        s.ClearCells();
+        sub->NewExercise();
+    }
+    for (int i = 0; i < 6; ++i) s.dxClick();
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-sub-level7-align"));
+    while (s.CommaCol2 < s.TargetCommaCol) s.dxClick();
+    s.okadClick();
+    TypeRight(s, 3);
+    SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-sub-level7-typed"));
 });
 
 // The help page that F1 opens in the setup window, from the source tree's help folder (the
