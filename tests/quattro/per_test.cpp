@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <random>
 #include <set>
 
 namespace {
@@ -297,15 +296,6 @@ TEST(CommaExplanationTest, OneDecimalIsSaidInTheSingular) {
 class GeneratedMultiplicationTest : public SessionTest, public ::testing::WithParamInterface<int> {};
 
 namespace {
-
-class TwisterRandom : public RandomSource {
-public:
-    explicit TwisterRandom(unsigned seed) : gen_(seed) {}
-    int Random(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(gen_); }
-
-private:
-    std::mt19937 gen_;
-};
 
 // A factor read off row 3: its digits and how many stand right of its comma.
 struct Factor {
