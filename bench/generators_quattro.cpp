@@ -1,5 +1,5 @@
 // The four operations' exercise generators on the sheet model (no window): 100 000 new
-// exercises in a row at every level of each operation built so far.
+// exercises in a row at every level of each operation.
 #include "benchsupport.h"
 #include "foglio.h"
 #include "ui/frame.h"
@@ -26,11 +26,10 @@ void NewExercises(benchmark::State& state, int operation, int level) {
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 
-// Only the operations that can be worked on the sheet yet; the others join as they are built.
+// Every level of every operation.
 const bool registered = [] {
     static const char* const names[] = {"Addition", "Subtraction", "Multiplication", "Division"};
     for (int op = 0; op < OperationOf::Count; ++op) {
-        if (!OperationBuilt(op)) continue;
         for (int level = 1; level <= LevelCatalogue(op).size(); ++level)
             benchmark::RegisterBenchmark(
                 (std::string("BM_Quattro") + names[op] + "/level:" + std::to_string(level)).c_str(),

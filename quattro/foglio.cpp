@@ -25,11 +25,6 @@ std::unique_ptr<SheetOperation> MakeOperation(int operation, ColumnSheet& sheet)
 
 }  // namespace
 
-bool OperationBuilt(int operation) {
-    return operation == OperationOf::Addition || operation == OperationOf::Subtraction ||
-           operation == OperationOf::Multiplication || operation == OperationOf::Division;
-}
-
 ColumnSheet::ColumnSheet(ProgramCore& core, QuattroState& state) : core_(core), state_(state) {
     for (auto& column : cells_) column.fill(QByteArrayLiteral(" "));
     for (int op = 0; op < OperationOf::Count; ++op) operations_[static_cast<size_t>(op)] = MakeOperation(op, *this);

@@ -76,9 +76,6 @@ struct StartPanelState {
     bool Ok3Visible = false;
 };
 
-// Whether the operation can be worked on the sheet yet.
-bool OperationBuilt(int operation);
-
 // What one asked digit cell came to.
 enum class CheckOutcome {
     MisplacedComma,  // a comma where none is due: the same cell stays asked

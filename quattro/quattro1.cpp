@@ -5,20 +5,6 @@
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
 
-namespace {
-// What the pupil is told on choosing an operation that cannot be worked yet.
-QByteArray NotReadyMessage() {
-    static const char* const names[] = {"le addizioni", "le sottrazioni", "le moltiplicazioni", "le divisioni"};
-    QList<QByteArray> ready;
-    for (int op = 0; op < OperationOf::Count; ++op)
-        if (OperationBuilt(op)) ready.append(names[op]);
-    QByteArray list = ready.value(0);
-    for (int i = 1; i < ready.size(); ++i) list += (i + 1 == ready.size() ? " e " : ", ") + ready[i];
-    return "Questo esercizio non \xE8 ancora pronto: per ora si possono fare " + list + ".";
-}
-
-}  // namespace
-
 Tquattro1f::Tquattro1f(ProgramCore& core, QuattroState& state)
     : SetupFrame(core, QStringLiteral("LE QUATTRO OPERAZIONI"), QSize(619, 406), 11), state_(state) {
     setObjectName(QStringLiteral("Tquattro1f"));
@@ -91,10 +77,6 @@ void Tquattro1f::ok1Click() {
     if (!WriteSettings(SettingsRecordOf::Quattro, record)) return;
     settings_ = record;
 
-    if (!OperationBuilt(operation)) {
-        lv_.Messages().messaggio1(NotReadyMessage());
-        return;
-    }
     state_.Operation = operation;
     state_.Level = levelIndex + 1;
     if (sheet_) sheet_->ShowMaximised();

@@ -96,21 +96,6 @@ TEST_F(QuattroTest, OkPressedBeforeTheFirstFrameStillOpensTheSheet) {
     EXPECT_EQ(random.Left(), 0u);
 }
 
-TEST_F(QuattroTest, OperationNotReadyIsStoredAndSaidButStartsNoSession) {
-    Settings(0);
-    Open();
-    Win1().RadioGroup1->Button(3)->click();
-    Win1().RadioGroup2->Button(2)->click();
-    Ok();
-    EXPECT_EQ(StoredSlot2(), 33);
-    ASSERT_EQ(feedback.calls.size(), 1u);
-    EXPECT_EQ(feedback.calls[0].rfind("messaggio1|Questo esercizio non è ancora pronto", 0), 0u) << feedback.calls[0];
-    EXPECT_FALSE(Sheet().isVisible());
-    EXPECT_TRUE(Win1().isVisible());
-    EXPECT_TRUE(random.asked.empty());
-    EXPECT_EQ(program->core.session.ExerciseCode, "DIVISIONI");
-}
-
 TEST_F(QuattroTest, SubtractionLevelThreeStartsASession) {
     Settings(0);
     Open();
