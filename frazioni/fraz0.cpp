@@ -61,7 +61,6 @@ void Tfraz0f::FormCreate() {
     RadioGroup1Click();
     RadioGroup2->SetItemIndex(0);
     if (!ReadSettings(SettingsRecordOf::Frazioni, settings_)) return;
-    settingsRead_ = true;
     // The stored kind's level list is filled first, so that the stored level can be selected in it.
     const StoredChoice choice = ChoiceFromSlot(settings_.Slot[2]);
     RadioGroup1->SetItemIndex(choice.kind);
@@ -85,11 +84,8 @@ void Tfraz0f::BitBtn2Click() {
     const int kind = std::max(RadioGroup1->ItemIndex(), 0);
     state_.Level = std::max(RadioGroup2->ItemIndex(), 0) + 1;
 
-    // The other slots go back as they were read; read them now if that failed at start.
-    if (!settingsRead_) {
-        if (!ReadSettings(SettingsRecordOf::Frazioni, settings_)) return;
-        settingsRead_ = true;
-    }
+    // The other slots go back as they were read at start (zeros when that failed). A file too
+    // short for the record is extended by the write; a missing one fails here.
     SettingsRecord record = settings_;
     record.Slot[1] = session_.AnswerTime;
     record.Slot[2] = SlotFromChoice(kind, state_.Level);

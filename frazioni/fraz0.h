@@ -32,7 +32,6 @@ private:
     void FormCreate();
     FrazState& state_;
     SettingsRecord settings_;
-    bool settingsRead_ = false;
     Tfraz1f* fraz1_ = nullptr;
     Tfraz3f* fraz3_ = nullptr;
     Tfraz4f* fraz4_ = nullptr;

@@ -159,6 +159,24 @@ TEST_F(FrazTest, MissingSettingsFileKeepsTheDesignChoiceAndOkStartsNothing) {
     EXPECT_FALSE(Exists("lm1.ini"));
 }
 
+TEST_F(FrazTest, SettingsFileTooShortFailsAtStartButOkWritesTheRecordInPlaceAndStarts) {
+    QByteArray head(300, '\0');  // ends 60 bytes into record 3
+    for (int i = 0; i < 300; ++i) head[i] = static_cast<char>(i % 251 + 1);
+    WriteFile("lm1.ini", head);
+    Open();
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(errors.shown[0], "lm1.ini: il file è più corto del previsto");
+    Start({2, 2, 2});
+    EXPECT_EQ(errors.shown.size(), 1u);
+    EXPECT_TRUE(F1().isVisible());
+    EXPECT_EQ(Session().ExerciseCode, "FRAZ1_1-30");
+    const QByteArray file = ReadFile("lm1.ini");
+    ASSERT_EQ(file.size(), 7 * 80);
+    EXPECT_EQ(file.left(300).toHex(), head.toHex());
+    EXPECT_EQ(file.mid(300, 180), QByteArray(180, '\0'));
+    EXPECT_EQ(file.mid(480).toHex(), SettingsBytes({{1, 30}, {2, 1}}).toHex());
+}
+
 TEST_F(FrazTest, F1OpensTopicThirteenAndReturnPressesOk) {
     Open();
     Win0().activateWindow();
