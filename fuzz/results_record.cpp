@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(percent == 0);
         } else {
             const int64_t exact = int64_t{r.RightCount} * 100 / r.QuestionCount;
-            if (exact >= INT32_MIN && exact <= INT32_MAX) FUZZ_CHECK(percent == exact);
-            if (r.RightCount >= 0 && r.RightCount <= r.QuestionCount) FUZZ_CHECK(percent >= 0 && percent <= 100);
+            FUZZ_CHECK(percent >= 0 && percent <= 100);
+            if (exact >= 0 && exact <= 100) FUZZ_CHECK(percent == exact);
+            else FUZZ_CHECK(percent == (exact < 0 ? 0 : 100));
         }
         const QByteArray text = ResultText(r);
         const QByteArray head = QByteArray::number(r.RightCount) + '/' + QByteArray::number(r.QuestionCount) + " (";

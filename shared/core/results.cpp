@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -61,7 +62,9 @@ ResultRecord ResultRecord::Decode(const unsigned char* b) {
 
 int ScorePercent(int32_t rightCount, int32_t questionCount) {
     if (questionCount <= 0) return 0;
-    return static_cast<int>(int64_t{rightCount} * 100 / questionCount);
+    // Only a damaged record leaves 0..100 (more right answers than questions, negative or huge
+    // counts): its counts are shown as stored, its percentage kept within the range.
+    return static_cast<int>(std::clamp<int64_t>(int64_t{rightCount} * 100 / questionCount, 0, 100));
 }
 
 QByteArray ResultText(const ResultRecord& r) {

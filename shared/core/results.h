@@ -27,7 +27,8 @@ struct ResultRecord {
     static ResultRecord Decode(const unsigned char* bytes);
 };
 
-// RightCount x 100 div QuestionCount, in 64 bits; 0 for a count of 0 or less (damaged files).
+// RightCount x 100 div QuestionCount, in 64 bits; 0 for a count of 0 or less, and within
+// 0..100 whatever the counts (damaged files).
 int ScorePercent(int32_t rightCount, int32_t questionCount);
 
 // "R/Q (P%)", the result text of the viewer and of the printout.

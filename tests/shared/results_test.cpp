@@ -117,6 +117,31 @@ TEST(ScorePercentTest, IsTruncatedAndComputedIn64Bits) {
     EXPECT_EQ(ScorePercent(5, -3), 0);
 }
 
+// A damaged record: the counts are shown as stored, the percentage stays within 0..100.
+TEST(ScorePercentTest, DamagedCountsGiveAPercentageWithinZeroToHundred) {
+    struct Case {
+        int32_t right, count;
+        int percent;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7, 5, 100, "7/5 (100%)"},                          // more right answers than questions
+        {INT32_MAX, 1, 100, "2147483647/1 (100%)"},         // 214748364700 % would wrap in 32 bits
+        {30000000, 1, 100, "30000000/1 (100%)"},            // 3e9 %: negative once cut to 32 bits
+        {-5, 3, 0, "-5/3 (0%)"},
+        {INT32_MIN, INT32_MAX, 0, "-2147483648/2147483647 (0%)"},
+        {INT32_MAX, INT32_MAX, 100, "2147483647/2147483647 (100%)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ScorePercent(c.right, c.count), c.percent);
+        ResultRecord r;
+        r.RightCount = c.right;
+        r.QuestionCount = c.count;
+        EXPECT_EQ(ResultText(r), QByteArray(c.text));
+    }
+}
+
 struct GradeCase {
     int right, count, grade;
 };
