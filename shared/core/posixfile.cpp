@@ -59,6 +59,14 @@ void PosixFile::ReadAt(int64_t offset, void* buf, int64_t n) const {
     }
 }
 
+int64_t PosixFile::ReadSome(int64_t offset, void* buf, int64_t n) const {
+    for (;;) {
+        const ssize_t got = ::pread(fd_, buf, static_cast<size_t>(n), offset);
+        if (got >= 0) return got;
+        if (errno != EINTR) throw IoError::FromErrno(name_, errno);
+    }
+}
+
 QByteArray PosixFile::ReadAll() const {
     const int64_t size = Size();
     QByteArray data(static_cast<qsizetype>(size), Qt::Uninitialized);

@@ -23,6 +23,8 @@ public:
     int64_t Size() const;
     // Reads exactly n bytes at offset; a short read throws the "file too short" error.
     void ReadAt(int64_t offset, void* buf, int64_t n) const;
+    // Reads up to n bytes at offset; the count read, 0 at the end of the file.
+    int64_t ReadSome(int64_t offset, void* buf, int64_t n) const;
     // Reads the whole file.
     QByteArray ReadAll() const;
     void WriteAt(int64_t offset, const void* buf, int64_t n) const;

@@ -13,24 +13,56 @@ QString PupilPath(const QString& workDir) { return QDir(workDir).filePath(QLatin
 
 bool PupilFileExists(const QString& workDir) { return FileExists(PupilPath(workDir)); }
 
-PupilLines ParsePupilFile(const QByteArray& bytes) {
-    QByteArray lines[3];
-    qsizetype pos = 0;
-    for (auto& line : lines) {
-        if (pos >= bytes.size()) break;
-        qsizetype end = pos;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        line = bytes.mid(pos, std::min<qsizetype>(end - pos, PupilLineMax));
-        pos = end;
-        if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
-        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+namespace {
+
+// The first three lines as the bytes come, each cut to 255 characters while it is read: a
+// line's tail is skipped, never held, however long the file.
+class LineSplitter {
+public:
+    // Takes the next bytes of the file; false once the third line has ended.
+    bool Feed(const char* p, qsizetype n) {
+        for (qsizetype i = 0; i < n && line_ < 3; ++i) {
+            const char c = p[i];
+            if (afterCr_) {
+                afterCr_ = false;
+                if (c == '\n') continue;  // CR LF ends one line
+            }
+            if (c == '\r' || c == '\n') {
+                afterCr_ = c == '\r';
+                ++line_;
+            } else if (lines_[line_].size() < PupilLineMax) {
+                lines_[line_].append(c);
+            }
+        }
+        return line_ < 3;
     }
-    return {lines[0], lines[1], lines[2]};
+    PupilLines Lines() const { return {lines_[0], lines_[1], lines_[2]}; }
+
+private:
+    QByteArray lines_[3];
+    int line_ = 0;
+    bool afterCr_ = false;
+};
+
+}  // namespace
+
+PupilLines ParsePupilFile(const QByteArray& bytes) {
+    LineSplitter lines;
+    lines.Feed(bytes.constData(), bytes.size());
+    return lines.Lines();
 }
 
 PupilLines ReadPupilFile(const QString& workDir) {
     PosixFile f(PupilPath(workDir), O_RDONLY, QLatin1String(PupilFileName));
-    return ParsePupilFile(f.ReadAll());
+    LineSplitter lines;
+    char chunk[64 * 1024];
+    int64_t offset = 0;
+    for (;;) {
+        const int64_t got = f.ReadSome(offset, chunk, sizeof chunk);
+        if (got == 0 || !lines.Feed(chunk, got)) break;
+        offset += got;
+    }
+    return lines.Lines();
 }
 
 void WritePupilFile(const QString& workDir, const PupilLines& lines) {

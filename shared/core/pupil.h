@@ -15,7 +15,9 @@ inline constexpr int PupilLineMax = 255;
 bool PupilFileExists(const QString& workDir);
 
 // The first three lines (missing lines empty, each cut to 255 characters, CR LF, LF or CR
-// ending a line). Throws IoError when the file is missing or unreadable.
+// ending a line). Reads no further than the end of the third line and holds no more than
+// 255 characters of a line, however large the file. Throws IoError when the file is missing
+// or unreadable.
 PupilLines ReadPupilFile(const QString& workDir);
 PupilLines ParsePupilFile(const QByteArray& bytes);
 

@@ -38,6 +38,17 @@ TEST_F(RecordResultTest, AppendsTheRecordThenShowsTheGrade) {
     EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|1|5|19|20"});
 }
 
+// A pupil file far larger than memory (a terabyte, sparse, after its three lines): the
+// session is recorded under the key of its first line.
+TEST_F(RecordResultTest, AHugePupilFileStillGivesTheKeyAndTheSessionIsRecorded) {
+    WritePupil("Anna Neri", "3B", "Collodi");
+    QFile f(Path("alunno.att"));
+    ASSERT_TRUE(f.resize(qint64{1} << 40)) << f.errorString().toStdString();
+    Record("TABLX_2_9-15", 7, 10);
+    ASSERT_EQ(Records("Anna_Ner.rs1").size(), 1u);
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|0|2|7|10"});
+}
+
 TEST_F(RecordResultTest, CutsALongCodeAndALongDate) {
     WritePupil("abc");
     ctx.env.shortDatePattern = QStringLiteral("dd/MM/yyyy");

@@ -2,6 +2,7 @@
 #include "core/pupil.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 struct KeyCase {
@@ -43,6 +44,43 @@ TEST_F(PupilFile, ShortFileGivesEmptyLinesAndLongLinesAreCut) {
     EXPECT_EQ(l.Line3, "");
     WriteFile("alunno.att", "");
     EXPECT_EQ(ReadPupilFile(dir.path()).Line1, "");
+}
+
+// The file is read in pieces of 64 KiB: line ends and long tails that straddle a piece.
+TEST_F(PupilFile, LinesAndTheirEndsAreFoundAcrossThePiecesOfALargeFile) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray line1, line2;
+    };
+    const QByteArray a255(255, 'a');
+    const Case cases[] = {
+        {"CR last of a piece, LF first of the next", QByteArray(65535, 'a') + "\r\nB\r\nC\r\n", a255, "B"},
+        {"CR LF first of a piece", QByteArray(65536, 'a') + "\r\nB\r\nC", a255, "B"},
+        {"lone CR last of a piece", QByteArray(65535, 'a') + "\rB\rC", a255, "B"},
+        {"tail over three pieces, LF ends", QByteArray(200000, 'a') + "\nB\nC\n", a255, "B"},
+        {"second line long", "aaa\r\n" + QByteArray(255, 'B') + QByteArray(69745, 'x') + "\r\nC", "aaa",
+         QByteArray(255, 'B')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("alunno.att", c.bytes);
+        const PupilLines l = ReadPupilFile(dir.path());
+        EXPECT_EQ(l.Line1, c.line1);
+        EXPECT_EQ(l.Line2, c.line2);
+        EXPECT_EQ(l.Line3, "C");
+    }
+}
+
+// A file far larger than memory (a terabyte, sparse) after its three lines: read as the lines.
+TEST_F(PupilFile, AHugeFileIsReadOnlyAsFarAsItsThreeLines) {
+    WriteFile("alunno.att", "Anna Neri\r\n3B\r\nScuola Collodi\r\n");
+    QFile f(Path("alunno.att"));
+    ASSERT_TRUE(f.resize(qint64{1} << 40)) << f.errorString().toStdString();
+    const PupilLines l = ReadPupilFile(dir.path());
+    EXPECT_EQ(l.Line1, "Anna Neri");
+    EXPECT_EQ(l.Line2, "3B");
+    EXPECT_EQ(l.Line3, "Scuola Collodi");
 }
 
 TEST_F(PupilFile, MissingFileIsAnIoError) {
