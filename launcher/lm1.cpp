@@ -149,6 +149,10 @@ void Tlumetto1::ApplicationActivate() {
         if (e.Message() == lastActivateError_) return;
         lastActivateError_ = e.Message();
         if (ctx_.errors) ctx_.errors->Show(this, e);
+    } catch (const std::bad_alloc&) {
+        if (lastActivateError_ == OutOfMemoryMessage()) return;
+        lastActivateError_ = OutOfMemoryMessage();
+        if (ctx_.errors) ctx_.errors->ShowInputError(this, lastActivateError_);
     }
 }
 

@@ -20,7 +20,8 @@ class ErrorBox {
 public:
     virtual ~ErrorBox() = default;
     virtual void Show(QWidget* parent, const IoError& error) = 0;
-    // The same box with a message of its own; by default an application-modal message box.
+    // The same box with a message of its own (typed input that cannot be taken, memory that
+    // ran out); by default an application-modal message box.
     virtual void ShowInputError(QWidget* parent, const QString& message);
 };
 

@@ -22,6 +22,8 @@ void ShowBox(QWidget* parent, const QString& text) {
 
 }  // namespace
 
+QString OutOfMemoryMessage() { return QStringLiteral("Memoria insufficiente: l'operazione non è stata completata."); }
+
 void ErrorBox::ShowInputError(QWidget* parent, const QString& message) { ShowBox(parent, message); }
 
 void MessageErrorBox::Show(QWidget* parent, const IoError& error) { ShowBox(parent, error.Message()); }

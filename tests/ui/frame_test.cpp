@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -48,8 +50,14 @@ public:
         StartCountdown();
     }
     void Start() { StartSession(); StartCountdown(); }
+    // The next recording runs out of memory, as reading a damaged file of absurd size would.
+    void RecordSession() override {
+        if (std::exchange(outOfMemory, false)) throw std::bad_alloc();
+        ExerciseFrame::RecordSession();
+    }
     std::vector<bool> checks;
     bool nextRight = true;
+    bool outOfMemory = false;
     using ExerciseFrame::StartCountdown;
 };
 
@@ -203,6 +211,22 @@ TEST_F(FrameTest, FailedRecordingKeepsTheWindowAndTheCountersAndStopCanBePressed
     WritePupil("anna");
     QTest::mouseClick(window->stopbtn, Qt::LeftButton);
     EXPECT_EQ(DecodeResults(ReadFile("anna.rs1")).at(0).QuestionCount, 2);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(FrameTest, RecordingThatRunsOutOfMemoryIsReportedAndStopCanBePressedAgain) {
+    WritePupil("anna");
+    Make();
+    window->Start();
+    random.Push({0});
+    window->CheckAnswer();
+    window->outOfMemory = true;
+    QTest::mouseClick(window->stopbtn, Qt::LeftButton);
+    EXPECT_EQ(errors.shown, std::vector<std::string>{"Memoria insufficiente: l'operazione non è stata completata."});
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(Exists("anna.rs1"));
+    QTest::mouseClick(window->stopbtn, Qt::LeftButton);
+    EXPECT_EQ(DecodeResults(ReadFile("anna.rs1")).at(0).QuestionCount, 1);
     EXPECT_EQ(quits, 1);
 }
 
