@@ -239,6 +239,35 @@ FeedbackDialog::FeedbackDialog(QWidget* parent, const Theme& theme)
     layout_->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void FeedbackDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    pressedHere_.clear();
+    // The keys go to the focused child first: watched for the whole application.
+    qApp->installEventFilter(this);
+}
+
+void FeedbackDialog::hideEvent(QHideEvent* e) {
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(e);
+}
+
+bool FeedbackDialog::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const bool seen = pressedHere_.contains(key->key());
+    if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+        pressedHere_.insert(key->key());
+        return false;
+    }
+    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) return !seen;
+    // An auto-repeated press or release.
+    const bool closes = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
+    return !(heldKeysInFields_ && seen && !closes && qobject_cast<QLineEdit*>(w));
+}
+
 QLabel* FeedbackDialog::AddHeading(QBoxLayout* layout, const QString& text, double designPx, const QColor& color) {
     auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("heading"));
@@ -594,6 +623,7 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
     setTabOrder(fields_[2], ok);
     setTabOrder(ok, cancel);
     fields_[0]->setFocus();
+    AllowHeldKeysInFields();
     Finish();
 }
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -83,11 +84,22 @@ private:
     bool LayOutFraction(const QFont& font, qreal width, QPainter* painter, qreal* height, qreal* widest) const;
 };
 
-// What every dialog shares: the window's flags and modality, the background, the OK button.
+// What every dialog shares: the window's flags and modality, the background, the OK button,
+// and the keys it answers: only a key pressed while it is shown. A key held down since before
+// (the Return that answered the question) and auto-repeated presses never close it, so a
+// child who keeps a key pressed a moment too long still reads the message.
 class FeedbackDialog : public QDialog {
     Q_OBJECT
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 protected:
     FeedbackDialog(QWidget* parent, const Theme& theme);
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    // Lets a key pressed in the dialog and held repeat in its text fields (holding Backspace),
+    // though never Return, Enter or Escape.
+    void AllowHeldKeysInFields() { heldKeysInFields_ = true; }
     QLabel* AddHeading(QBoxLayout* layout, const QString& text, double designPx, const QColor& color);
     QPushButton* MakeButton(const QString& text, const QColor& color);
     // The picture beside the heading, as the first row of the dialog.
@@ -103,6 +115,10 @@ protected:
     Look look_;
     Theme theme_;
     QBoxLayout* layout_;
+
+private:
+    QSet<int> pressedHere_;  // keys whose press came while the dialog was shown
+    bool heldKeysInFields_ = false;
 };
 
 // esatto1..esatto3: a praise and its picture, closing by itself after 1.5 s, at a key or a click.

@@ -168,10 +168,19 @@ TEST(Vd1Praise, ClosesByItselfAfterItHasBeenSeenAndAHeldKeyDoesNotSkipIt) {
         QApplication::sendEvent(d, &repeat);
         heldKeyIgnored = d->isVisible();
     });
+    // A praise that never closed by itself would hang the test: it is closed after 10 s.
+    bool closedByTheTest = false;
+    QTimer::singleShot(10000, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            closedByTheTest = true;
+            qobject_cast<QDialog*>(d)->reject();
+        }
+    });
     QElapsedTimer shown;
     shown.start();
     Library().esatto2();
     EXPECT_TRUE(heldKeyIgnored);
+    EXPECT_FALSE(closedByTheTest) << "the praise did not close by itself";
     EXPECT_GE(shown.elapsed(), 1000);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -256,6 +265,67 @@ TEST(Vd1MessageLayout, TheLongestTextsStayOnTheScreenAndCanBeReadWhole) {
                    });
     }
 }
+
+// Keys held down
+
+// A key as the keyboard delivers it while the dialog is shown: to its focused child.
+void SendKey(QDialog* d, QEvent::Type type, int key, bool autoRepeat, const QString& text = QString()) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != d) target = d;
+    QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);
+    QApplication::sendEvent(target, &e);
+}
+
+struct HeldKeyCase {
+    const char* name;
+    std::function<void(Vd1Feedback&)> call;
+};
+
+void PrintTo(const HeldKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class Vd1HeldKey : public ::testing::TestWithParam<HeldKeyCase> {};
+
+// The child answered with Return and keeps it down: the press went to the exercise window
+// before the dialog showed; its repeats, and at last its release, come to the dialog. The
+// same for the other keys that close a dialog. Only a key pressed anew closes it.
+TEST_P(Vd1HeldKey, RepeatsAndTheReleaseOfAKeyPressedBeforeLeaveTheDialogOpen) {
+    QWidget exercise;
+    exercise.show();
+    QKeyEvent answer(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&exercise, &answer);
+    WithDialog([&] { GetParam().call(Library()); },
+               [](QDialog* d) {
+                   for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+                       SCOPED_TRACE(key);
+                       for (int i = 0; i < 5; ++i) {
+                           SendKey(d, QEvent::KeyRelease, key, true);
+                           SendKey(d, QEvent::KeyPress, key, true);
+                       }
+                       SendKey(d, QEvent::KeyRelease, key, false);
+                       QCoreApplication::processEvents();
+                       ASSERT_TRUE(d->isVisible());
+                   }
+                   SendKey(d, QEvent::KeyPress, Qt::Key_Return, false, QStringLiteral("\r"));
+                   SendKey(d, QEvent::KeyRelease, Qt::Key_Return, false, QStringLiteral("\r"));
+                   EXPECT_FALSE(d->isVisible());
+               });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, Vd1HeldKey,
+    ::testing::Values(HeldKeyCase{"errore1", [](Vd1Feedback& f) { f.errore1("", "7 x 8 = 56"); }},
+                      HeldKeyCase{"errore2", [](Vd1Feedback& f) { f.errore2("riporto 1"); }},
+                      HeldKeyCase{"scaduto1", [](Vd1Feedback& f) { f.scaduto1(1, "", "7 x 8 = 56"); }},
+                      HeldKeyCase{"messaggio1", [](Vd1Feedback& f) { f.messaggio1("Prima dividi 24 per 4"); }},
+                      HeldKeyCase{"voto3", [](Vd1Feedback& f) { f.voto3(1, 3, 17, 20); }},
+                      HeldKeyCase{"getname",
+                                  [](Vd1Feedback& f) {
+                                      QByteArray l1 = "Anna", l2, l3;
+                                      uint8_t flag = 1;
+                                      f.getname(l1, l2, l3, flag);
+                                  }},
+                      HeldKeyCase{"esatto1", [](Vd1Feedback& f) { f.esatto1(); }}),
+    [](const ::testing::TestParamInfo<HeldKeyCase>& info) { return std::string(info.param.name); });
 
 // Grade
 
@@ -371,6 +441,24 @@ TEST(Vd1Name, PastedLineBreaksAndControlsAreKeptOutAndLinesStopAt255) {
     EXPECT_EQ(lines.l2, QByteArray(255, 'b'));
     EXPECT_EQ(lines.l3, QByteArray(255, 'c'));
     EXPECT_EQ(lines.flag, 1);
+}
+
+TEST(Vd1Name, AKeyHeldSinceBeforeTypesNothingWhileOnePressedInTheFieldRepeats) {
+    Lines lines{"Giulia Rossi", "", ""};
+    AskName(lines, [](QDialog* d) {
+        QLineEdit* field = Field(d, 1);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_End);
+        for (int i = 0; i < 3; ++i) SendKey(d, QEvent::KeyPress, Qt::Key_X, true, QStringLiteral("x"));
+        SendKey(d, QEvent::KeyRelease, Qt::Key_X, false, QStringLiteral("x"));
+        EXPECT_EQ(field->text(), QStringLiteral("Giulia Rossi"));
+        SendKey(d, QEvent::KeyPress, Qt::Key_Backspace, false);
+        for (int i = 0; i < 5; ++i) SendKey(d, QEvent::KeyPress, Qt::Key_Backspace, true);
+        SendKey(d, QEvent::KeyRelease, Qt::Key_Backspace, false);
+        EXPECT_EQ(field->text(), QStringLiteral("Giulia"));
+        CloseBy(d, Close::Enter);
+    });
+    EXPECT_EQ(lines.l1, QByteArray("Giulia"));
 }
 
 TEST(Vd1Name, Windows1252TextsRoundTripAndOtherCharactersBecomeQuestionMarks) {
