@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,25 @@ TEST(Scaling, MultipliesFirstAndTruncates) {
 
 TEST(ShortDate, CLocaleUsesDayMonthYearOfTwoDigits) {
     EXPECT_EQ(Environment::SystemShortDatePattern(), QStringLiteral("dd/MM/yy"));
+}
+
+// Under a German locale the short date is "dd.MM.yy": a session recorded on 15 December 2005
+// in a program started there is dated with dots. The tests run under the C locale, so the
+// program runs in a process of its own.
+TEST_F(SessionTest, ARecordIsDatedWithTheShortDatePatternOfTheSystemsLocale) {
+    if (QLocale(QStringLiteral("de_DE")).language() != QLocale::German) GTEST_SKIP() << "no German locale";
+    WritePupil("anna");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG", "LANGUAGE"}) env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    QProcess helper;
+    helper.setProcessEnvironment(env);
+    helper.start(QStringLiteral(SEAMS_HELPER), {"record", dir.path(), "2005", "12", "15"});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardOutput().toStdString();
+    const auto recs = DecodeResults(ReadFile("anna.rs1"));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].DateText, "15.12.05");
 }
 
 TEST_F(SessionTest, LaunchProgramStartsTheFileOfTheWorkingDirectoryThere) {

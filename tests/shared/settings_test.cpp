@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "support/testsupport.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -62,8 +63,19 @@ TEST_F(SettingsFile, MissingOrShortFileFailsToReadAndShortFileIsExtendedByTheWri
     EXPECT_EQ(after.mid(320, 80), SettingsBytes({{1, 7}}));
 }
 
+// The settings file is opened for writing even to be read. Root may write any file, so there
+// the read runs as "nobody", for whom the file is as read-only as for its owner.
 TEST_F(SettingsFile, ReadOnlyFileCannotBeOpened) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
     chmod(Path("lm1.ini").toLocal8Bit().constData(), 0444);
-    EXPECT_THROW(ReadSettingsRecord(dir.path(), 4), IoError);
+    QStringList args{"settings", dir.path(), "4"};
+    if (geteuid() == 0) {
+        chmod(dir.path().toLocal8Bit().constData(), 0755);
+        args.prepend("--as-nobody");
+    }
+    QProcess helper;
+    helper.start(QStringLiteral(SEAMS_HELPER), args);
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    const QByteArray out = helper.readAllStandardOutput();
+    EXPECT_EQ(helper.exitCode(), 3) << out.toStdString();
+    EXPECT_EQ(out.toStdString(), "IoError\tlm1.ini\taccesso negato: mancano i permessi\n");
 }
