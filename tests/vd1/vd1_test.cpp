@@ -270,8 +270,7 @@ TEST(Vd1MessageLayout, TheLongestTextsStayOnTheScreenAndCanBeReadWhole) {
 
 // A key as the keyboard delivers it while the dialog is shown: to its focused child.
 void SendKey(QDialog* d, QEvent::Type type, int key, bool autoRepeat, const QString& text = QString()) {
-    QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != d) target = d;
+    QWidget* target = d->focusWidget() ? d->focusWidget() : d;
     QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);
     QApplication::sendEvent(target, &e);
 }
@@ -447,7 +446,7 @@ TEST(Vd1Name, AKeyHeldSinceBeforeTypesNothingWhileOnePressedInTheFieldRepeats) {
     Lines lines{"Giulia Rossi", "", ""};
     AskName(lines, [](QDialog* d) {
         QLineEdit* field = Field(d, 1);
-        ASSERT_EQ(QApplication::focusWidget(), field);
+        ASSERT_EQ(d->focusWidget(), field);
         QTest::keyClick(field, Qt::Key_End);
         for (int i = 0; i < 3; ++i) SendKey(d, QEvent::KeyPress, Qt::Key_X, true, QStringLiteral("x"));
         SendKey(d, QEvent::KeyRelease, Qt::Key_X, false, QStringLiteral("x"));
