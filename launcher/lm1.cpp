@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -37,7 +38,7 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 }  // namespace
 
 Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent, HiddenWindows viewer)
-    : QWidget(parent), ctx_(ctx) {
+    : QWidget(parent), ctx_(ctx), printers_(printers), progress_(QCoreApplication::applicationDirPath()) {
     setObjectName(QStringLiteral("lumetto1"));
     setWindowTitle(QStringLiteral(" "));
     setFont(DefaultWindowFont());
@@ -81,6 +82,9 @@ Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent,
     controllairisultatiprecedenti1_->setEnabled(false);
     connect(controllairisultatiprecedenti1_, &QAction::triggered, this,
             &Tlumetto1::controllairisultatiprecedenti1Click);
+    Andamentodeirisultati1_ = AddItem(PopupMenu2_, "Andamentodeirisultati1", QStringLiteral("Andamento dei risultati"));
+    Andamentodeirisultati1_->setEnabled(false);
+    connect(Andamentodeirisultati1_, &QAction::triggered, this, &Tlumetto1::Andamentodeirisultati1Click);
     AddSeparator(PopupMenu2_, "cancellagliultimirisultati1");
     connect(AddItem(PopupMenu2_, "cambiailnomedichieseguegliesercizi1",
                     QStringLiteral("cambia il nome di chi esegue gli esercizi")),
@@ -124,6 +128,7 @@ void Tlumetto1::RefreshResultsMenu() {
     if (!PupilFileExists(dir)) {
         Controllagliultimirisultati1_->setEnabled(false);
         controllairisultatiprecedenti1_->setEnabled(false);
+        Andamentodeirisultati1_->setEnabled(false);
         return;
     }
     ResultsKey = ::ResultsKey(ReadPupilFile(dir).Line1);
@@ -137,6 +142,7 @@ void Tlumetto1::RefreshResultsMenu() {
     };
     Controllagliultimirisultati1_->setEnabled(exists(".rs1"));
     controllairisultatiprecedenti1_->setEnabled(exists(".rs2"));
+    Andamentodeirisultati1_->setEnabled(exists(".rs1") || exists(".rs2") || exists(".rs3"));
 }
 
 void Tlumetto1::ApplicationActivate() {
@@ -219,6 +225,15 @@ void Tlumetto1::ShowResults(const char* extension, bool withActions) {
 
 void Tlumetto1::Controllagliultimirisultati1Click() { ShowResults(".rs1", true); }
 void Tlumetto1::controllairisultatiprecedenti1Click() { ShowResults(".rs2", false); }
+
+void Tlumetto1::Andamentodeirisultati1Click() {
+    // The pupil as the files know it now, as a printout of the viewer has it.
+    PupilLines pupil = Pupil;
+    GuardIo(ctx_, this, [&] {
+        if (PupilFileExists(ctx_.env.workDir)) pupil = ReadPupilFile(ctx_.env.workDir);
+        progress_.Window(ctx_, printers_, this).ShowFor(pupil, ResultsKey);
+    });
+}
 
 void Tlumetto1::cambiailnomedichieseguegliesercizi1Click() {
     if (!GuardIo(ctx_, this, [&] { AskPupilName(*ctx_.feedback, Pupil, ctx_.env.workDir); })) return;

@@ -3,6 +3,8 @@
 // pupil, refreshes the results items from the files and opens the results viewer.
 #pragma once
 
+#include "progresswindow.h"
+
 #include "core/pupil.h"
 #include "ui/context.h"
 #include "ui/frame.h"
@@ -37,7 +39,8 @@ public:
     std::function<void(const QByteArray& programFile)> Launch;
 
     // The results items from the files: "alunno.att" gives the key, ".rs1" and ".rs2" of that
-    // key enable the two items. Throws IoError when the pupil file cannot be read.
+    // key enable the two items, any of ".rs1", ".rs2", ".rs3" the progress item. Throws IoError
+    // when the pupil file cannot be read.
     void RefreshResultsMenu();
     // The text of the title: "   " line 1 "  " line 2 " - " line 3.
     QString TitleText() const;
@@ -54,6 +57,7 @@ public:
     void Lefrazioni1Click();
     void Controllagliultimirisultati1Click();
     void controllairisultatiprecedenti1Click();
+    void Andamentodeirisultati1Click();
     void cambiailnomedichieseguegliesercizi1Click();
     void Help1Click();
     void informazionisulprogramma1Click();
@@ -61,6 +65,8 @@ public:
     QMenu* PopupMenu1() const { return PopupMenu1_; }
     QMenu* PopupMenu2() const { return PopupMenu2_; }
     Tshowvotif* Viewer() const { return showvotif_; }
+    // The progress window's library is looked for beside the program.
+    ProgressLoader& ProgressLibrary() { return progress_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -78,7 +84,10 @@ private:
     QMenu* PopupMenu2_;
     QAction* Controllagliultimirisultati1_;
     QAction* controllairisultatiprecedenti1_;
+    QAction* Andamentodeirisultati1_;
     Tshowvotif* showvotif_ = nullptr;
+    PrinterChooser& printers_;
+    ProgressLoader progress_;
     QString lastActivateError_;
 };
 

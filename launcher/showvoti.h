@@ -3,6 +3,8 @@
 // launcher chooses the file and the buttons, then shows the window, modal to itself.
 #pragma once
 
+#include "printerchooser.h"
+
 #include "core/pupil.h"
 #include "core/results.h"
 #include "ui/context.h"
@@ -52,19 +54,6 @@ QFont GridFont();
 // Sends the lines to the printer from the top left of the page, a new page when one is full.
 // Throws IoError, with the job aborted, when the printer does not take the document.
 void PrintLines(QPrinter& printer, const std::vector<QByteArray>& lines);
-
-// Asks where to print. The programs show the system's print dialog; tests answer themselves.
-class PrinterChooser {
-public:
-    virtual ~PrinterChooser() = default;
-    // Sets up printer as the user chooses; false when the user cancels.
-    virtual bool ChoosePrinter(QPrinter& printer, QWidget* parent) = 0;
-};
-
-class PrintDialogChooser : public PrinterChooser {
-public:
-    bool ChoosePrinter(QPrinter& printer, QWidget* parent) override;
-};
 
 class Tshowvotif : public QWidget {
     Q_OBJECT

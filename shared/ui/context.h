@@ -25,8 +25,8 @@ public:
     virtual void ShowInputError(QWidget* parent, const QString& message);
 };
 
-// Opens a topic of a help file ("vd0help.hlp" topics 9..13, "lm2.hlp" topic 1 and
-// "SHM_contents9999") in the suite's own help window.
+// Opens a topic of a help file ("vd0help.hlp" topics 9..13, "lm2.hlp" topic 1,
+// "SHM_contents9999" and the progress window's "andamento") in the suite's own help window.
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;

@@ -19,6 +19,7 @@ QString HelpPageFor(const QString& helpFile, const QString& topic) {
     }
     if (file == QLatin1String("lm2.hlp")) {
         if (topic == QLatin1String("1")) return QStringLiteral("lumetto.html");
+        if (topic == QLatin1String("andamento")) return QStringLiteral("andamento.html");
         return QStringLiteral("indice.html");
     }
     return QStringLiteral("indice.html");

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -89,8 +91,8 @@ TEST_F(Launcher, SecondButtonReadsThePupilOnlyUntilAPupilIsShown) {
 
 struct ItemsCase {
     const char* name;
-    bool pupil, rs1, rs2;
-    bool latest, previous;  // the two results items enabled
+    bool pupil, rs1, rs2, rs3;
+    bool latest, previous, progress;  // the three results items enabled
 };
 
 void PrintTo(const ItemsCase& c, std::ostream* os) { *os << c.name; }
@@ -102,23 +104,27 @@ TEST_P(ResultsItems, FollowTheFilesOfThePupilsKey) {
     if (c.pupil) WritePupil("abc def ghi", "4A", "Rossi");
     if (c.rs1) WriteFile("abc_def_.rs1", Numbered(1, "A"));
     if (c.rs2) WriteFile("abc_def_.rs2", Numbered(1, "A"));
+    if (c.rs3) WriteFile("abc_def_.rs3", Numbered(1, "A"));
     // Files of another key, and of the empty key a missing pupil would give, count for nothing.
     WriteFile("abc.rs1", Numbered(1, "A"));
     WriteFile(".rs2", Numbered(1, "A"));
+    WriteFile(".rs3", Numbered(1, "A"));
     auto w = Open();
     EXPECT_EQ(Item(*w, "Controllagliultimirisultati1")->isEnabled(), c.latest);
     EXPECT_EQ(Item(*w, "controllairisultatiprecedenti1")->isEnabled(), c.previous);
+    EXPECT_EQ(Item(*w, "Andamentodeirisultati1")->isEnabled(), c.progress);
     if (c.pupil) {
         EXPECT_EQ(w->ResultsKey, "abc_def_");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ResultsItems,
-                         ::testing::Values(ItemsCase{"NoPupil", false, true, true, false, false},
-                                           ItemsCase{"NoResults", true, false, false, false, false},
-                                           ItemsCase{"Latest", true, true, false, true, false},
-                                           ItemsCase{"Archive", true, false, true, false, true},
-                                           ItemsCase{"Both", true, true, true, true, true}),
+                         ::testing::Values(ItemsCase{"NoPupil", false, true, true, true, false, false, false},
+                                           ItemsCase{"NoResults", true, false, false, false, false, false, false},
+                                           ItemsCase{"Latest", true, true, false, false, true, false, true},
+                                           ItemsCase{"Archive", true, false, true, false, false, true, true},
+                                           ItemsCase{"OlderArchiveOnly", true, false, false, true, false, false, true},
+                                           ItemsCase{"Both", true, true, true, false, true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Launcher, ComingBackFromAnExerciseProgramRefreshesTheResultsItems) {
@@ -259,9 +265,67 @@ TEST_F(Launcher, ExerciseMenuShowsItsCaptionsInOrder) {
                                      "Le frazioni"}));
     QStringList results;
     for (QAction* a : w->PopupMenu2()->actions()) results << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(results, (QStringList{"Controlla gli ultimi risultati", "controlla i risultati precedenti", "-",
+    EXPECT_EQ(results, (QStringList{"Controlla gli ultimi risultati", "controlla i risultati precedenti",
+                                    "Andamento dei risultati", "-",
                                     "cambia il nome di chi esegue gli esercizi", "-", "Help",
                                     "informazioni sul programma"}));
+}
+
+namespace {
+
+// Whether Qt Charts is mapped into this process.
+bool ChartsLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Charts");
+}
+
+}  // namespace
+
+TEST_F(Launcher, TheProgressItemLoadsItsWindowFromTheLibraryBesideTheProgramOnlyWhenPicked) {
+    WritePupil("abc def ghi", "4A", "Rossi");
+    WriteFile("abc_def_.rs3", Bytes({Record("01/09/26", "TABLX_2_9-15", 10, 20)}));
+    // Each test runs in a process of its own under ctest; run together, an earlier one may
+    // have loaded the library already.
+    const bool loadedBefore = ChartsLoaded();
+    auto w = Open();
+    if (!loadedBefore) {
+        EXPECT_FALSE(ChartsLoaded()) << "the launcher's start loads nothing of the chart";
+    }
+    EXPECT_EQ(w->ProgressLibrary().Made(), nullptr);
+
+    FromResultsMenu(*w, "Andamentodeirisultati1");
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(ChartsLoaded());
+    ProgressWindow* progress = w->ProgressLibrary().Made();
+    ASSERT_NE(progress, nullptr);
+    QWidget* window = progress->Widget();
+    EXPECT_EQ(window->objectName(), "andamentof");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), w.get());
+    EXPECT_NE(window->windowModality(), Qt::NonModal);
+    EXPECT_EQ(window->size(), ctx.env.available.size());
+    auto* who = window->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(who, nullptr);
+    EXPECT_EQ(who->text(), "abc def ghi  4A - Rossi: 1 seduta");
+    window->close();
+
+    // Opened again: the same window, for the pupil of that moment.
+    WriteFile("abc_def_.rs1", Bytes({Record("02/09/26", "FRAZ1_3-30", 5, 6)}));
+    FromResultsMenu(*w, "Andamentodeirisultati1");
+    EXPECT_EQ(w->ProgressLibrary().Made(), progress);
+    EXPECT_EQ(who->text(), "abc def ghi  4A - Rossi: 2 sedute");
+}
+
+TEST_F(Launcher, AMissingProgressLibraryIsReportedAndNothingOpens) {
+    WritePupil("abc def ghi", "4A", "Rossi");
+    WriteFile("abc_def_.rs1", Numbered(1, "A"));
+    auto w = Open();
+    w->ProgressLibrary().SetDir(dir.path());
+    FromResultsMenu(*w, "Andamentodeirisultati1");
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(errors.shown[0].rfind("libandamento.so: ", 0), 0u) << errors.shown[0];
+    EXPECT_EQ(w->ProgressLibrary().Made(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Launcher, AnInstalledProgramRunsInTheWorkingDirectoryWithoutWaiting) {
@@ -323,7 +387,7 @@ TEST_F(Launcher, WindowIsScaledAndCentredLikeASetupWindow) {
 // The pages are the installation's; the names are those the help window maps the topics to.
 TEST(LauncherHelp, PagesExistAndTheIndexLinksEveryProgramsPage) {
     const QDir helpDir(QStringLiteral(HELP_DIR));
-    for (const char* page : {"indice.html", "lumetto.html"}) {
+    for (const char* page : {"indice.html", "lumetto.html", "andamento.html"}) {
         QFile f(helpDir.filePath(QLatin1String(page)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page;
         EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("lang=\"it\""))) << page;
@@ -331,7 +395,7 @@ TEST(LauncherHelp, PagesExistAndTheIndexLinksEveryProgramsPage) {
     QFile index(helpDir.filePath(QStringLiteral("indice.html")));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());
-    QStringList pages{HelpPageFor("lm2.hlp", "1")};
+    QStringList pages{HelpPageFor("lm2.hlp", "1"), HelpPageFor("lm2.hlp", "andamento")};
     for (int topic = 9; topic <= 13; ++topic) pages << HelpPageFor("vd0help.hlp", QString::number(topic));
     for (const QString& page : pages)
         EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(page))) << page.toStdString();
@@ -341,5 +405,7 @@ TEST(LauncherHelp, PagesExistAndTheIndexLinksEveryProgramsPage) {
     EXPECT_EQ(window.CurrentPage(), "lumetto.html");
     window.ShowTopic("lm2.hlp", "SHM_contents9999");
     EXPECT_EQ(window.CurrentPage(), "indice.html");
+    window.ShowTopic("lm2.hlp", "andamento");
+    EXPECT_EQ(window.CurrentPage(), "andamento.html");
     window.close();
 }
