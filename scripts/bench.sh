@@ -4,7 +4,8 @@
 #     the first window mapped and to its first painted frame, on an Xvfb server started here,
 #     and peak resident memory (bench/firstframe);
 #  2. the in-process Google benchmarks: a key on quattro's sheet, the results viewer on
-#     100 000 records, 100 000 questions from each question generator.
+#     100 000 records, the progress window on 1 000 and 100 000 sessions (and its first
+#     opening through its library), 100 000 questions from each question generator.
 #   scripts/bench.sh BUILD DEST      (make bench; BENCH_RUNS=20 counted runs of each program)
 set -euo pipefail
 build=$1
@@ -59,18 +60,23 @@ run() {
   [ -x "$bin/$1" ] || return 0
   nice "$bin/$1" --benchmark_repetitions="$2" --benchmark_min_time="$3" --benchmark_report_aggregates_only=true \
       --benchmark_format=csv 2>/dev/null | awk -F, -v reps="$2" '
-    $1 ~ /_median"?$/ {
+    $1 ~ /_median"?$/ || $1 ~ /repeats:1"?$/ {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+      # A benchmark timed once (a first opening) is its one run.
+      r = reps; if (sub(/\/iterations:1\/repeats:1$/, "", name)) r = 1
       t = $3 + 0; unit = $5; gsub(/"/, "", unit)
       ms = unit == "ns" ? t / 1e6 : unit == "us" ? t / 1e3 : unit == "s" ? t * 1e3 : t
       goal = ""
       if (name ~ /^BM_QuattroSheetKey/) goal = (ms < 2 ? "under 2 ms: met" : "under 2 ms: MISSED")
       if (name ~ /^BM_OpenLatestResults\/100000/) goal = (ms < 150 ? "under 150 ms: met" : "under 150 ms: MISSED")
+      if (name ~ /^BM_OpenProgress\/100000$/) goal = (ms < 300 ? "under 300 ms: met" : "under 300 ms: MISSED")
+      if (name ~ /^BM_OpenProgress\/1000$/) goal = (ms < 50 ? "under 50 ms: met" : "under 50 ms: MISSED")
       if (name ~ /Question|Exercise|Quattro[A-Z][a-z]*\/|Frazioni/ && name !~ /SheetKey/) goal = "100 000 questions"
-      printf "| %s | %.3f ms | %d | %s |\n", name, ms, reps, goal
+      printf "| %s | %.3f ms | %d | %s |\n", name, ms, r, goal
     }'
 }
 run sheet_bench 10 0.5
 run launcher_bench 10 0.5
+run progress_bench 10 0.5
 run generators_bench 3 0.001
 exit $status
