@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QLibrary>
 #include <QString>
+#include <utility>
 
 struct AppContext;
 class PrinterChooser;
