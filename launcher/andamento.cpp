@@ -203,7 +203,6 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->setBackgroundRoundness(0);
-    chart_->setMargins(QMargins(gap, gap, gap, gap));
     // The legend is a row of the window's own, above the chart: a chart's legend cuts the
     // programs' names short as soon as they do not fit beside each other.
     chart_->legend()->hide();

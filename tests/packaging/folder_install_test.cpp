@@ -1,6 +1,7 @@
 // The folder installation of `make install` and `make run` (scripts/install.sh over the build's
-// install rules): the programs, libvd1.so and the help in one folder, with "lm1.ini" of zeros
-// the first time; installing again replaces the programs and keeps every file of the pupil.
+// install rules): the programs, libvd1.so, libandamento.so and the help in one folder, with
+// "lm1.ini" of zeros the first time; installing again replaces the programs and keeps every
+// file of the pupil.
 #include "packagetest.h"
 #include "support/testsupport.h"
 
@@ -21,13 +22,14 @@ TEST(FolderInstall, FirstInstallHoldsTheSuiteAndSettingsOfZerosAndNothingOfThePa
     const CommandRun r = Install(dest.path() + QStringLiteral("/vindolo"));
     ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
     const QString folder = dest.path() + QStringLiteral("/vindolo");
-    EXPECT_EQ(NamesIn(folder), (QStringList{"contarello", "frazioni", "help", "libvd1.so", "lm1.ini", "lumetto",
-                                            "quattro", "tab", "ulmo"}));
+    EXPECT_EQ(NamesIn(folder), (QStringList{"contarello", "frazioni", "help", "libandamento.so", "libvd1.so", "lm1.ini",
+                                            "lumetto", "quattro", "tab", "ulmo"}));
     for (const char* p : kPrograms) {
         const QFileInfo program(folder + QLatin1Char('/') + QLatin1String(p));
         EXPECT_TRUE(program.isFile() && program.isExecutable()) << p;
     }
     EXPECT_TRUE(ReadAll(folder + QStringLiteral("/libvd1.so")).startsWith("\x7f" "ELF"));
+    EXPECT_TRUE(ReadAll(folder + QStringLiteral("/libandamento.so")).startsWith("\x7f" "ELF"));
     EXPECT_TRUE(ReadAll(folder + QStringLiteral("/help/indice.html")).contains("<html"));
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/lm1.ini")), QByteArray(960, '\0'));
 }

@@ -18,9 +18,9 @@
 namespace {
 
 // What the installation folder holds, and so what each data folder links to.
-const QStringList kSuiteNames = {QStringLiteral("contarello"), QStringLiteral("frazioni"), QStringLiteral("help"),
-                                 QStringLiteral("libvd1.so"),  QStringLiteral("lumetto"),  QStringLiteral("quattro"),
-                                 QStringLiteral("tab"),        QStringLiteral("ulmo")};
+const QStringList kSuiteNames = {QStringLiteral("contarello"),      QStringLiteral("frazioni"), QStringLiteral("help"),
+                                 QStringLiteral("libandamento.so"), QStringLiteral("libvd1.so"), QStringLiteral("lumetto"),
+                                 QStringLiteral("quattro"),         QStringLiteral("tab"),       QStringLiteral("ulmo")};
 
 QString Architecture() { return RunCommand(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed(); }
 
@@ -136,6 +136,8 @@ TEST(Package, HoldsTheSuiteAndItsMenuEntryWithTheirModesAllOwnedByRoot) {
         {"./usr/lib/vindolo/ulmo", "-rwxr-xr-x"},
         {"./usr/lib/vindolo/frazioni", "-rwxr-xr-x"},
         {"./usr/lib/vindolo/libvd1.so", "-rw-r--r--"},
+        {"./usr/lib/vindolo/libandamento.so", "-rw-r--r--"},
+        {"./usr/lib/vindolo/help/andamento.html", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/", "drwxr-xr-x"},
         {"./usr/lib/vindolo/help/indice.html", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/lumetto.html", "-rw-r--r--"},
