@@ -102,17 +102,13 @@ bool Tfraz1f::eventFilter(QObject* watched, QEvent* e) {
 
 void Tfraz1f::StartFractionOfNumber() {
     const Scaler s = ctx_.Scaling();
-    // Lefts and widths follow the screen's width, but never so that the contents, scaled by
-    // its height, would overlap or be cut.
-    auto left = [&](int v) { return s.ScaleX(v); };
-    auto width = [&](int v) { return std::max(s.ScaleX(v), s.ScaleContents(v)); };
     const bool guided = state_.GuidedCalc;
     if (guided) {
-        Panel1->setGeometry(left(8), Panel1->y(), width(545), Panel1->height());
-        Edit1->move(s.ScaleContents(232), Edit1->y());
+        Panel1->setGeometry(s.ScaleX(8), Panel1->y(), s.ScaleX(545), Panel1->height());
+        Edit1->move(s.ScaleX(232), Edit1->y());
     } else {
-        Panel1->setGeometry(left(64), Panel1->y(), width(314), Panel1->height());
-        Edit1->move(s.ScaleContents(192), Edit1->y());
+        Panel1->setGeometry(s.ScaleX(64), Panel1->y(), s.ScaleX(314), Panel1->height());
+        Edit1->move(s.ScaleX(192), Edit1->y());
     }
     for (QWidget* w : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit4),
                        static_cast<QWidget*>(diviso), static_cast<QWidget*>(uguale1), static_cast<QWidget*>(uguale2),

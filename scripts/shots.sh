@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Renders every window built so far to PNG files, at three screen sizes, on the offscreen
-# platform (its configfile option gives the screen).
+# Renders every window built so far to PNG files, on the offscreen platform (its configfile
+# option gives the screen), at the screen sizes of SHOT_SIZES: by default two 4:3 screens, two
+# wider ones (1366 x 768 is the usual laptop) and the narrower 1280 x 1024, e.g.
+# make shots SHOT_SIZES="1280x1024 1920x1080" for fewer.
 set -euo pipefail
 build=$1
 out=$2
 shift 2
 mkdir -p "$out"
-for size in 800x600 1024x768 1920x1080; do
+for size in ${SHOT_SIZES:-800x600 1024x768 1366x768 1920x1080 1280x1024}; do
   w=${size%x*}
   h=${size#*x}
   cfg="$out/screen-$size.json"

@@ -306,7 +306,11 @@ ExerciseFrame::ExerciseFrame(ProgramCore& core, const QString& caption, const Ex
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
-void ExerciseFrame::ScaleWindow() { ScaleContents(this, ctx_.Scaling()); }
+void ExerciseFrame::ScaleWindow() {
+    const Scaler s = ctx_.Scaling();
+    ScaleContents(this, s);
+    PlaceOnStage(this, s);
+}
 
 void ExerciseFrame::ShowMaximised() { ::ShowMaximised(this, ctx_.env.available); }
 

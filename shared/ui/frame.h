@@ -230,7 +230,9 @@ public:
     void ShowMaximised();
 
 protected:
-    // Scales the contents (position, size and font of each control) by screen height / 480.
+    // Scales the contents (position, size and font of each control) by screen height / 480;
+    // on a screen wider than 4:3 they keep the 4:3 area in the middle (PlaceOnStage). A
+    // widget added to the window after this goes through ScaleWidget.
     void ScaleWindow();
     // The frame's part of showing the window: time panel and bar maximum, the generator
     // seeded, counters at 0, UpdateScore. The program then asks its first question.

@@ -86,12 +86,14 @@ TEST_F(SheetWindowTest, SheetWindowAsLaidOut) {
     EXPECT_TRUE(w.frameGeometry().contains(ctx.env.available.adjusted(2, 2, -2, -2)));
 }
 
+// Cells of 10 x 16 design pixels: 1920 x 1080 scales them by 1080 / 480 like everything else
+// (22.5 x 36, truncated); 1280 x 1024 by its width's factor 2 across, 1024 / 480 down.
 TEST_F(SheetWindowTest, AllFortyColumnsShowAtEveryScreen) {
     struct Screen {
         int w, h, colWidth, rowHeight;
     };
     for (const Screen& s : {Screen{640, 480, 10, 16}, Screen{800, 600, 12, 20}, Screen{1024, 768, 16, 25},
-                            Screen{1920, 1080, 23, 36}, Screen{1280, 1024, 20, 34}}) {
+                            Screen{1920, 1080, 22, 36}, Screen{1280, 1024, 20, 34}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         SetScreen(s.w, s.h);
         Open();

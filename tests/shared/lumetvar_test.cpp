@@ -95,8 +95,14 @@ TEST(Scaling, MultipliesFirstAndTruncates) {
     EXPECT_EQ(s.ScaleX(40), 64);
     EXPECT_EQ(s.ScaleY(40), 64);
     EXPECT_EQ(Scaler(QSize(800, 600)).ScaleY(25), 31);
-    EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleX(30), 90);
+    EXPECT_EQ(Scaler(QSize(1280, 1024)).ScaleX(30), 60);
+    EXPECT_EQ(Scaler(QSize(1280, 1024)).ScaleY(30), 64);
+    // Wider than 4:3, lefts and widths follow the contents' factor; the screen's own width
+    // factor stays for what spans the screen.
+    EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleX(30), 67);
     EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleY(30), 67);
+    EXPECT_EQ(Scaler(QSize(1920, 1080)).ScreenX(30), 90);
+    EXPECT_EQ(Scaler(QSize(1366, 768)).ScaleX(640), 1024);
     // Contents follow the height, unless the screen is narrower than 4:3.
     EXPECT_EQ(Scaler(QSize(1920, 1080)).ScaleContents(640), 1440);
     EXPECT_EQ(Scaler(QSize(1024, 768)).ScaleContents(25), 40);

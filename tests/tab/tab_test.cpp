@@ -151,6 +151,24 @@ TEST_F(TabTest, SchemaWithDivisionStoresKindThreeAndTimeOffStoresZero) {
     EXPECT_FALSE(Quiz().timepanel->isVisible());
 }
 
+// A screen wider than 4:3: the quiz fills it, its contents and the places set when it is shown
+// keep the 4:3 area in the middle, so the question stays beside the schema. At 1920 x 1080 the
+// factor is 1080 / 480 = 2.25 and that area is 1440 wide from 240.
+TEST_F(TabTest, OnAWideScreenTheQuestionStaysBesideTheSchemaInTheMiddle) {
+    SetScreen(1920, 1080);
+    Settings({{1, 15}, {2, 2}, {3, 9}, {4, 2}});
+    Open();
+    Start(3, 0);
+    const auto at = [&](QWidget* w) { return w->mapTo(&Quiz(), QPoint(0, 0)); };
+    EXPECT_EQ(Quiz().size(), QSize(1920, 1080));
+    EXPECT_EQ(at(Quiz().StringGrid1), QPoint(240 + 18, 126));      // design 8, 56
+    EXPECT_EQ(at(Quiz().Panel1), QPoint(240 + 832, 504));          // set when shown: 370, 224
+    EXPECT_EQ(Quiz().Panel1->size(), QSize(585, 56));              // 260 x 25
+    EXPECT_EQ(at(Quiz().Edit1), QPoint(240 + 918, 612));           // 408, 272
+    EXPECT_EQ(at(Quiz().stopbtn), QPoint(240 + 1244, 877));        // 553, 390
+    EXPECT_EQ(at(Quiz().Image1), QPoint(240 + 1044, 54));          // 464, 24
+}
+
 TEST_F(TabTest, ReturnPressesOk) {
     Settings({{2, 2}, {3, 9}});
     Open();
