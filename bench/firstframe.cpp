@@ -2,9 +2,12 @@
 // time from starting the process to its first top-level window being mapped, to the first
 // frame of that window that is not blank (not one colour), and the process's peak resident
 // memory (VmHWM) a moment after that frame. Runs every program several times, in turns, and
-// prints one table with each program's ratio to the first program given (the bare window).
+// prints one table with each program's ratio to a bare window of its first window's size:
+// the first program given (a small bare window), or the one given with --full (a bare window
+// that fills the screen) for a program whose first window covers more than half the screen.
 //
-//   firstframe [--runs N] [--settle MS] [--timeout MS] [--workdir DIR] [--verbose] PROGRAM...
+//   firstframe [--runs N] [--settle MS] [--timeout MS] [--workdir DIR] [--full PROGRAM] [--verbose]
+//              PROGRAM...
 //   (--verbose prints every run, with its start on the monotonic clock, to the error output)
 //
 // Drawing is watched with the DAMAGE extension: every time the server draws into the window
@@ -45,6 +48,7 @@ struct Run {
     double mapMs = NAN, paintMs = NAN;
     double cpuMs = NAN;  // processor time of all the program's threads up to its first frame
     long hwmKb = -1;
+    int width = 0, height = 0;  // of the first window, as mapped
 };
 
 // The time every thread of the process has spent on a processor, from the scheduler's
@@ -128,6 +132,11 @@ public:
             } else if (e.type == MapNotify && e.xmap.event == root_ && !shown && !e.xmap.override_redirect) {
                 shown = e.xmap.window;
                 run.mapMs = t;
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(dpy_, shown, &a)) {
+                    run.width = a.width;
+                    run.height = a.height;
+                }
                 // Drawing comes after the map and is reported by the damage watch made at the
                 // window's creation; here only the first rows are looked at, as reading back a
                 // whole blank window would hold up the server, and the program with it.
@@ -247,7 +256,7 @@ std::string Base(const std::string& path) {
 
 int main(int argc, char** argv) {
     int runs = 10, settleMs = 500, timeoutMs = 15000;
-    std::string workdir;
+    std::string workdir, full;
     bool verbose = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
@@ -256,6 +265,7 @@ int main(int argc, char** argv) {
         else if (a == "--settle" && i + 1 < argc) settleMs = std::atoi(argv[++i]);
         else if (a == "--timeout" && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
         else if (a == "--workdir" && i + 1 < argc) workdir = argv[++i];
+        else if (a == "--full" && i + 1 < argc) full = argv[++i];
         else if (a == "--verbose") verbose = true;
         else programs.push_back(a);
     }
@@ -266,8 +276,20 @@ int main(int argc, char** argv) {
         }
     }
     if (programs.empty() || runs < 1) {
-        std::fprintf(stderr, "usage: firstframe [--runs N] [--settle MS] [--timeout MS] [--workdir DIR] PROGRAM...\n");
+        std::fprintf(stderr,
+                     "usage: firstframe [--runs N] [--settle MS] [--timeout MS] [--workdir DIR] [--full PROGRAM] "
+                     "PROGRAM...\n");
         return 2;
+    }
+    // The full-screen bare window second, beside the small one.
+    size_t fullIndex = 0;
+    if (!full.empty()) {
+        if (char* real = realpath(full.c_str(), nullptr)) {
+            full = real;
+            std::free(real);
+        }
+        programs.insert(programs.begin() + 1, full);
+        fullIndex = 1;
     }
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
@@ -284,9 +306,11 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < programs.size(); ++i) all[i].push_back(watcher.Measure(programs[i], workdir, settleMs, timeoutMs));
 
     std::vector<Stats> map(programs.size()), paint(programs.size()), cpu(programs.size()), rss(programs.size());
+    std::vector<std::pair<int, int>> size(programs.size());
     for (size_t i = 0; i < programs.size(); ++i) {
         std::vector<double> m, p, c, h;
         for (const Run& run : all[i]) {
+            if (run.width > 0 && size[i].first == 0) size[i] = {run.width, run.height};
             m.push_back(run.mapMs);
             p.push_back(run.paintMs);
             c.push_back(run.cpuMs);
@@ -298,26 +322,38 @@ int main(int argc, char** argv) {
         rss[i] = Of(h);
     }
 
-    std::printf("| program | mapped ms (median, min-max) | first frame ms (median, min-max) | CPU ms to first frame (median) "
-                "| peak RSS MiB (median, min-max) | frame / %s | memory / %s |\n",
-                Base(programs[0]).c_str(), Base(programs[0]).c_str());
-    std::printf("|---|---|---|---|---|---|---|\n");
+    // Each program beside the bare window of its first window's size.
+    const long screenArea = long{DisplayWidth(dpy, DefaultScreen(dpy))} * DisplayHeight(dpy, DefaultScreen(dpy));
+    auto beside = [&](size_t i) -> size_t {
+        if (i == 0 || i == fullIndex) return i;
+        const long area = long{size[i].first} * size[i].second;
+        return fullIndex && 2 * area > screenArea ? fullIndex : 0;
+    };
+    std::printf("| program | first window | mapped ms (median, min-max) | first frame ms (median, min-max) "
+                "| CPU ms to first frame (median) | peak RSS MiB (median, min-max) | beside | frame ratio | memory ratio |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     bool allMet = true, allShown = true;
     for (size_t i = 0; i < programs.size(); ++i) {
-        const double fr = paint[i].median / paint[0].median, mr = rss[i].median / rss[0].median;
-        const bool met = i == 0 || (fr <= 1.25 && mr <= 1.3);
+        const size_t ref = beside(i);
+        const bool reference = ref == i;
+        const double fr = paint[i].median / paint[ref].median, mr = rss[i].median / rss[ref].median;
+        const bool met = reference || (fr <= 1.25 && mr <= 1.3);
         allMet = allMet && met;
         allShown = allShown && paint[i].failed == 0;
-        std::printf("| %s | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.1f | %.1f (%.1f-%.1f) | %.2f%s | %.2f%s |",
-                    Base(programs[i]).c_str(), map[i].median, map[i].min, map[i].max, paint[i].median, paint[i].min,
-                    paint[i].max, cpu[i].median, rss[i].median, rss[i].min, rss[i].max, fr, i && fr > 1.25 ? " (goal 1.25)" : "",
-                    mr, i && mr > 1.3 ? " (goal 1.3)" : "");
+        std::printf("| %s | %dx%d | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.1f | %.1f (%.1f-%.1f) | %s | %.2f%s | %.2f%s |",
+                    Base(programs[i]).c_str(), size[i].first, size[i].second, map[i].median, map[i].min, map[i].max,
+                    paint[i].median, paint[i].min, paint[i].max, cpu[i].median, rss[i].median, rss[i].min, rss[i].max,
+                    reference ? "-" : Base(programs[ref]).c_str(), fr, !reference && fr > 1.25 ? " (goal 1.25)" : "", mr,
+                    !reference && mr > 1.3 ? " (goal 1.3)" : "");
         if (paint[i].failed) std::printf(" %d of %d runs showed no frame", paint[i].failed, runs);
         std::printf("\n");
     }
     std::printf("\n%d counted runs of each after one warm-up, in turns; memory read %d ms after the first frame.\n", runs,
                 settleMs);
-    std::printf("Start-up goals (first frame within 1.25 x, peak memory within 1.3 x the bare window): %s.\n",
+    std::printf("Each program beside the bare window of its first window's size: %s for a first window that covers "
+                "more than half the screen, %s for the others.\n",
+                fullIndex ? Base(programs[fullIndex]).c_str() : Base(programs[0]).c_str(), Base(programs[0]).c_str());
+    std::printf("Start-up goals (first frame within 1.25 x, peak memory within 1.3 x that bare window): %s.\n",
                 allMet ? "all met" : "NOT ALL MET");
     XCloseDisplay(dpy);
     return allShown ? 0 : 1;  // a missed goal is a figure to read, not a failed measurement

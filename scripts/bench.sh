@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the suite's speed and memory in one run and prints the tables:
-#  1. start-up of every installed program beside a bare Qt window built the same way: time to
-#     the first window mapped and to its first painted frame, on an Xvfb server started here,
-#     and peak resident memory (bench/firstframe);
+#  1. start-up of every installed program beside a bare Qt window built the same way and of
+#     the size of the program's first window (a small one, or one that fills the screen for a
+#     first window larger than half of it): time to the first window mapped and to its first
+#     painted frame, on an Xvfb server started here, and peak resident memory (bench/firstframe);
 #  2. the in-process Google benchmarks: a key on quattro's sheet, the results viewer on
 #     100 000 records, the progress window on 1 000 and 100 000 sessions (and its first
 #     opening through its library), 100 000 questions from each question generator.
@@ -20,7 +21,7 @@ chmod 700 "$work/xdg"
 # The installation as a pupil has it, with a pupil already named, plus the bare window.
 cp -a "$dest/." "$work/run/"
 printf 'Anna Rossi\r\nIII B\r\nScuola Manzoni\r\n' > "$work/run/alunno.att"
-install -m 0755 "$bin/bare_window" "$work/run/bare_window"
+install -m 0755 "$bin/bare_window" "$bin/bare_window_full" "$work/run/"
 programs=("$work/run/bare_window")
 for p in lumetto tab contarello quattro ulmo frazioni; do
   [ -x "$work/run/$p" ] && programs+=("$work/run/$p")
@@ -45,9 +46,9 @@ done
 [ -n "$display" ] || { echo "bench: Xvfb did not start (see $work/xvfb.log)" >&2; exit 1; }
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg" LANG=C.UTF-8
 
-echo "== start-up on Xvfb 1024x768 (ratios to bare_window; goals: frame <= 1.25, memory <= 1.3)"
+echo "== start-up on Xvfb 1024x768 (ratios to the bare window of the first window's size; goals: frame <= 1.25, memory <= 1.3)"
 status=0
-nice "$bin/firstframe" --runs "$runs" --workdir "$work/run" "${programs[@]}" || status=1
+nice "$bin/firstframe" --runs "$runs" --workdir "$work/run" --full "$work/run/bare_window_full" "${programs[@]}" || status=1
 echo
 
 echo "== in-process benchmarks (offscreen): median of the repetitions"
