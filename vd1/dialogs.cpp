@@ -242,6 +242,7 @@ FeedbackDialog::FeedbackDialog(QWidget* parent, const Theme& theme)
 void FeedbackDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     pressedHere_.clear();
+    releasedAt_.clear();
     // The keys go to the focused child first: watched for the whole application.
     qApp->installEventFilter(this);
 }
@@ -258,11 +259,20 @@ bool FeedbackDialog::eventFilter(QObject* watched, QEvent* e) {
     if (!w || w->window() != this) return false;
     const auto* key = static_cast<QKeyEvent*>(e);
     const bool seen = pressedHere_.contains(key->key());
-    if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
-        pressedHere_.insert(key->key());
-        return false;
+    if (type == QEvent::KeyRelease) {
+        releasedAt_[key->key()] = key->timestamp();
+        if (!key->isAutoRepeat()) return !seen;
+    } else if (!key->isAutoRepeat()) {
+        // An X server repeats a held key as a release and a press of the same moment; when
+        // the two are read apart, the pair comes unflagged. No finger lets go and presses
+        // again within the same millisecond: such a press is a repeat too.
+        const auto released = releasedAt_.constFind(key->key());
+        const bool repeat = key->timestamp() != 0 && released != releasedAt_.constEnd() && *released == key->timestamp();
+        if (!repeat) {
+            pressedHere_.insert(key->key());
+            return false;
+        }
     }
-    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) return !seen;
     // An auto-repeated press or release.
     const bool closes = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
     return !(heldKeysInFields_ && seen && !closes && qobject_cast<QLineEdit*>(w));

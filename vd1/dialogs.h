@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 #include <QSize>
@@ -118,6 +119,7 @@ protected:
 
 private:
     QSet<int> pressedHere_;  // keys whose press came while the dialog was shown
+    QHash<int, quint64> releasedAt_;  // the time of each key's last release
     bool heldKeysInFields_ = false;
 };
 

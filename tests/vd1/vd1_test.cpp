@@ -269,9 +269,11 @@ TEST(Vd1MessageLayout, TheLongestTextsStayOnTheScreenAndCanBeReadWhole) {
 // Keys held down
 
 // A key as the keyboard delivers it while the dialog is shown: to its focused child.
-void SendKey(QDialog* d, QEvent::Type type, int key, bool autoRepeat, const QString& text = QString()) {
+void SendKey(QDialog* d, QEvent::Type type, int key, bool autoRepeat, const QString& text = QString(),
+             quint64 timestamp = 0) {
     QWidget* target = d->focusWidget() ? d->focusWidget() : d;
     QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);
+    e.setTimestamp(timestamp);
     QApplication::sendEvent(target, &e);
 }
 
@@ -300,6 +302,10 @@ TEST_P(Vd1HeldKey, RepeatsAndTheReleaseOfAKeyPressedBeforeLeaveTheDialogOpen) {
                            SendKey(d, QEvent::KeyRelease, key, true);
                            SendKey(d, QEvent::KeyPress, key, true);
                        }
+                       // A repeat whose release and press the X server gave the same time,
+                       // read apart and so not flagged.
+                       SendKey(d, QEvent::KeyRelease, key, false, QString(), 70000 + key % 1000);
+                       SendKey(d, QEvent::KeyPress, key, false, QString(), 70000 + key % 1000);
                        SendKey(d, QEvent::KeyRelease, key, false);
                        QCoreApplication::processEvents();
                        ASSERT_TRUE(d->isVisible());
