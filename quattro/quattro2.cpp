@@ -226,6 +226,7 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     ok3 = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, divisostart);
     ok3->setObjectName(QStringLiteral("ok3"));
     ok3->setGeometry(368, 24, 65, 49);
+    ok3->setAutoDefault(true);  // Return goes on past an explanation, as the mouse does
     ok3->hide();
 
     Timer1->setInterval(200);
@@ -329,8 +330,12 @@ void TQUATTRO2F::ShowStartPanel() {
         b.button->setText(FromCp1252(b.caption));
         b.button->setVisible(b.visible);
     }
+    // The explanation hides the buttons that had the focus: the focus goes to the OK that
+    // follows it, or a pupil who answers with the keyboard is left with nothing to press.
+    const bool ok3Appears = panel.Ok3Visible && ok3->isHidden();
     ok3->setVisible(panel.Ok3Visible);
     divisostart->setVisible(panel.Visible);
+    if (ok3Appears && panel.Visible) ok3->setFocus(Qt::OtherFocusReason);
 }
 
 void TQUATTRO2F::ScoreChanged() { UpdateScore(); }

@@ -297,6 +297,20 @@ TEST_F(SheetWindowTest, DivisionStartPanelShowsTheModelAndTheKeysWaitForOk) {
     EXPECT_GT(InkPixels(16, 2), 0);
 }
 
+TEST_F(SheetWindowTest, ReturnGoesOnPastAStartExplanation) {
+    Settings(32);  // 847 : 3 at level 2
+    Open();
+    Ok({Nine(3), Nine(7), 4, Nine(8)});
+    TQUATTRO2F& w = Sheet();
+    QTest::mouseClick(w.diviso2, Qt::LeftButton);
+    ASSERT_TRUE(w.ok3->isVisible());
+    EXPECT_EQ(w.focusWidget(), w.ok3);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(w.divisostart->isVisible());
+    EXPECT_EQ(w.focusWidget(), w.foglio);
+    EXPECT_EQ(Model().CursorCol, 22);
+}
+
 TEST_F(SheetWindowTest, DecimalDivisorPanelOffersTheThousandOnlyWhenTallAndStopRecordsDivisions) {
     WritePupil("Anna Bianchi");
     Settings(38);  // 1234,5 : 0,25
