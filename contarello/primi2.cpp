@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "primi1.h"
+#include "primirules.h"
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
 
@@ -22,14 +23,14 @@ TPRIMI2F::TPRIMI2F(ProgramCore& core, ContarelloState& state)
     RadioGroup1 = new RadioGroup(QString(), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(8, 16, 145, 65);
-    RadioGroup1->SetItems({QStringLiteral("ADDIZIONI"), QStringLiteral("SOTTRAZIONI")});
+    RadioGroup1->SetItems(CalculationKindItems());
     RadioGroup1->SetItemIndex(0);
 
     range = new RadioGroup(QStringLiteral("Calcoli entro il..."), this);
     range->setObjectName(QStringLiteral("range"));
     range->setGeometry(184, 16, 129, 65);
     range->SetColumns(3);
-    range->SetItems({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")});
+    range->SetItems(RangeItems());
     range->SetItemIndex(1);
 
     GdGroup = new RadioGroup(QStringLiteral("Grado di difficoltà"), this);

@@ -1,5 +1,9 @@
 #include "primirules.h"
 
+QStringList CalculationKindItems() { return {QStringLiteral("ADDIZIONI"), QStringLiteral("SOTTRAZIONI")}; }
+
+QStringList RangeItems() { return {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")}; }
+
 FirstCalculation DrawFirstCalculation(RandomSource& random, bool subtraction, int limit, int secondMax) {
     FirstCalculation c;
     c.SecondOperand = secondMax < 1 ? 0 : 1 + random.Random(secondMax);

@@ -17,8 +17,7 @@ Tquattro1f::Tquattro1f(ProgramCore& core, QuattroState& state)
     RadioGroup1 = new RadioGroup(QStringLiteral("Scelta esercizio"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(0, 168, 161, 193);
-    RadioGroup1->SetItems({QStringLiteral("Addizioni"), QStringLiteral("Sottrazioni"), QStringLiteral("Moltiplicazioni"),
-                           QStringLiteral("Divisioni")});
+    RadioGroup1->SetItems(OperationItems());
     RadioGroup1->SetItemIndex(0);
     connect(RadioGroup1, &RadioGroup::Clicked, this, &Tquattro1f::RadioGroup1Click);
 

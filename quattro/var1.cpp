@@ -1,5 +1,10 @@
 #include "var1.h"
 
+QStringList OperationItems() {
+    return {QStringLiteral("Addizioni"), QStringLiteral("Sottrazioni"), QStringLiteral("Moltiplicazioni"),
+            QStringLiteral("Divisioni")};
+}
+
 QStringList LevelCatalogue(int operation) {
     switch (operation) {
     case OperationOf::Addition:

@@ -25,6 +25,8 @@ struct QuattroState {
     int PlacementErrors = 0;
 };
 
+// "Addizioni", "Sottrazioni", "Moltiplicazioni", "Divisioni": the operations in index order.
+QStringList OperationItems();
 // The level texts of an operation, in order (empty for an operation outside 0..3).
 QStringList LevelCatalogue(int operation);
 // The word that starts the exercise code: "ADDIZIONI", "SOTTRAZ", "MOLTIPL", "DIVISIONI".

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "tab1.h"
+#include "tabrules.h"
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
 
@@ -34,7 +35,7 @@ Ttab2f::Ttab2f(ProgramCore& core, TabState& state)
     RadioGroup1 = new RadioGroup(QStringLiteral("TIPO DI TABELLINA"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(264, 8, 233, 73);
-    RadioGroup1->SetItems({QStringLiteral("tabellina della moltiplicazione"), QStringLiteral("tabellina della divisione")});
+    RadioGroup1->SetItems(TableKindItems());
     RadioGroup1->SetItemIndex(0);
 
     GroupBox1 = new TimeGroup(this, session_, {0, 96, 273, 65}, {8, 23, 49, 22}, {72, 24, 193, 25}, 15);

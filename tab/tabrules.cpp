@@ -1,5 +1,9 @@
 #include "tabrules.h"
 
+QStringList TableKindItems() {
+    return {QStringLiteral("tabellina della moltiplicazione"), QStringLiteral("tabellina della divisione")};
+}
+
 TimesFact DrawTimesFact(RandomSource& random, int fromTable, int toTable) {
     TimesFact f;
     f.Multiplier = random.Random(11);

@@ -5,10 +5,15 @@
 
 #include "core/random.h"
 
+#include <QStringList>
+
 struct TimesFact {
     int TableNumber = 0;  // fromTable..toTable
     int Multiplier = 0;   // 0..10
     int Product = 0;
 };
+
+// The kinds of question, as "TIPO DI TABELLINA" lists them: multiplication first.
+QStringList TableKindItems();
 
 TimesFact DrawTimesFact(RandomSource& random, int fromTable, int toTable);
