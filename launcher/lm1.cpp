@@ -1,5 +1,6 @@
 #include "lm1.h"
 
+#include "schede1.h"
 #include "showvoti.h"
 
 #include "core/lumetvar.h"
@@ -85,6 +86,8 @@ Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent,
     Andamentodeirisultati1_ = AddItem(PopupMenu2_, "Andamentodeirisultati1", QStringLiteral("Andamento dei risultati"));
     Andamentodeirisultati1_->setEnabled(false);
     connect(Andamentodeirisultati1_, &QAction::triggered, this, &Tlumetto1::Andamentodeirisultati1Click);
+    connect(AddItem(PopupMenu2_, "Schedediesercizidastampare1", QStringLiteral("Schede di esercizi da stampare")),
+            &QAction::triggered, this, &Tlumetto1::Schedediesercizidastampare1Click);
     AddSeparator(PopupMenu2_, "cancellagliultimirisultati1");
     connect(AddItem(PopupMenu2_, "cambiailnomedichieseguegliesercizi1",
                     QStringLiteral("cambia il nome di chi esegue gli esercizi")),
@@ -233,6 +236,11 @@ void Tlumetto1::Andamentodeirisultati1Click() {
         if (PupilFileExists(ctx_.env.workDir)) pupil = ReadPupilFile(ctx_.env.workDir);
         progress_.Window(ctx_, printers_, this).ShowFor(pupil, ResultsKey);
     });
+}
+
+void Tlumetto1::Schedediesercizidastampare1Click() {
+    if (!schede_) schede_ = new Tschede1f(ctx_, printers_, this);
+    schede_->show();
 }
 
 void Tlumetto1::cambiailnomedichieseguegliesercizi1Click() {

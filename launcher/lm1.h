@@ -19,6 +19,7 @@ class PictureButton;
 class PrinterChooser;
 class QAction;
 class QMenu;
+class Tschede1f;
 class Tshowvotif;
 
 class Tlumetto1 : public QWidget {
@@ -58,6 +59,7 @@ public:
     void Controllagliultimirisultati1Click();
     void controllairisultatiprecedenti1Click();
     void Andamentodeirisultati1Click();
+    void Schedediesercizidastampare1Click();
     void cambiailnomedichieseguegliesercizi1Click();
     void Help1Click();
     void informazionisulprogramma1Click();
@@ -67,6 +69,8 @@ public:
     Tshowvotif* Viewer() const { return showvotif_; }
     // The progress window's library is looked for beside the program.
     ProgressLoader& ProgressLibrary() { return progress_; }
+    // The worksheet window, made when it is first asked for.
+    Tschede1f* Worksheets() const { return schede_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -88,6 +92,7 @@ private:
     Tshowvotif* showvotif_ = nullptr;
     PrinterChooser& printers_;
     ProgressLoader progress_;
+    Tschede1f* schede_ = nullptr;
     QString lastActivateError_;
 };
 

@@ -132,7 +132,9 @@ void PrintLines(QPrinter& printer, const std::vector<QByteArray>& lines) {
 bool PrintDialogChooser::ChoosePrinter(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    dialog.setWindowTitle(QStringLiteral("Stampa i risultati"));
+    // A document that has a name of its own (a worksheet: "Scheda n. 348215") says it.
+    dialog.setWindowTitle(printer.docName().isEmpty() ? QStringLiteral("Stampa i risultati")
+                                                      : QStringLiteral("Stampa: ") + printer.docName());
     return dialog.exec() == QDialog::Accepted;
 }
 

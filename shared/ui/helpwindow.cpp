@@ -20,6 +20,7 @@ QString HelpPageFor(const QString& helpFile, const QString& topic) {
     if (file == QLatin1String("lm2.hlp")) {
         if (topic == QLatin1String("1")) return QStringLiteral("lumetto.html");
         if (topic == QLatin1String("andamento")) return QStringLiteral("andamento.html");
+        if (topic == QLatin1String("schede")) return QStringLiteral("schede.html");
         return QStringLiteral("indice.html");
     }
     return QStringLiteral("indice.html");

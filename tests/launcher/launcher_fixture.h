@@ -22,6 +22,7 @@ class ScriptedPrinters : public PrinterChooser {
 public:
     bool ChoosePrinter(QPrinter& printer, QWidget*) override {
         ++asked;
+        lastDocName = printer.docName();
         if (pdfPath.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);
@@ -29,6 +30,7 @@ public:
     }
     QString pdfPath;  // empty: the user cancels
     int asked = 0;
+    QString lastDocName;  // what the print dialog names
 };
 
 // A record as the exercise programs write them.

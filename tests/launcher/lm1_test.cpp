@@ -266,7 +266,7 @@ TEST_F(Launcher, ExerciseMenuShowsItsCaptionsInOrder) {
     QStringList results;
     for (QAction* a : w->PopupMenu2()->actions()) results << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(results, (QStringList{"Controlla gli ultimi risultati", "controlla i risultati precedenti",
-                                    "Andamento dei risultati", "-",
+                                    "Andamento dei risultati", "Schede di esercizi da stampare", "-",
                                     "cambia il nome di chi esegue gli esercizi", "-", "Help",
                                     "informazioni sul programma"}));
 }

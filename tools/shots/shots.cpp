@@ -67,6 +67,10 @@ void Shot::Save(QWidget* window, const QString& name) const {
     else std::printf("%s\n", qPrintable(file));
 }
 
+QString Shot::OutFile(const QString& name) const {
+    return QDir(outDir_).filePath(scene_ + QLatin1Char('-') + name + QStringLiteral(".png"));
+}
+
 void Shot::SaveActiveDialog(const QString& name) const {
     QWidget* w = QApplication::activeModalWidget();
     if (!w) {

@@ -29,6 +29,8 @@ public:
     void WriteFile(const QString& name, const QByteArray& bytes) const;
     // Shows the window if it is hidden, lets it paint, and saves it as <scene>-<name>.png.
     void Save(QWidget* window, const QString& name) const;
+    // Where a picture of the scene named name goes.
+    QString OutFile(const QString& name) const;
     // Saves the application's active modal window (or the newest visible top-level window).
     void SaveActiveDialog(const QString& name) const;
     // Runs the event loop for ms milliseconds (timers fire).

@@ -1,0 +1,376 @@
+#include "esercizi.h"
+
+#include "core/texts.h"
+#include "equivalences.h"
+#include "foglio.h"
+#include "frazrules.h"
+#include "piu.h"
+#include "primirules.h"
+#include "tabrules.h"
+#include "ui/frame.h"
+#include "ui/silent.h"
+#include "var1.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, std::max(lo, hi)); }
+
+int ExercisesOf(int program) { return static_cast<int>(SheetExerciseItems(program).size()); }
+
+// Every choice, in the order that numbers them; the order is part of every printed number.
+const std::vector<SheetChoice>& AllChoices() {
+    static const std::vector<SheetChoice> all = [] {
+        std::vector<SheetChoice> v;
+        for (int program = 0; program < SheetProgramOf::Count; ++program)
+            for (int exercise = 0; exercise < ExercisesOf(program); ++exercise) {
+                if (program == SheetProgramOf::Tab) {
+                    for (int from = 2; from <= 8; ++from)
+                        for (int to = from; to <= 9; ++to) v.push_back({program, exercise, 1, from, to});
+                    continue;
+                }
+                const int levels = static_cast<int>(SheetLevelItems(program, exercise).size());
+                for (int level = 1; level <= levels; ++level) v.push_back({program, exercise, level, 2, 9});
+            }
+        return v;
+    }();
+    return all;
+}
+
+QString Number(int v) { return QString::number(v); }
+
+LinePiece Text(const QString& t) { return {LinePiece::Text, t, {}, {}}; }
+LinePiece Blank(const QString& answer) { return {LinePiece::Blank, answer, {}, {}}; }
+LinePiece Fraction(int n, int d) { return {LinePiece::Fraction, {}, Number(n), Number(d)}; }
+LinePiece Fraction(const QString& n, const QString& d) { return {LinePiece::Fraction, {}, n, d}; }
+LinePiece BlankFraction(const QString& n, const QString& d) { return {LinePiece::BlankFraction, {}, n, d}; }
+LinePiece SignBox(const QString& sign) { return {LinePiece::SignBox, sign, {}, {}}; }
+
+const QString Times = QStringLiteral("\u00d7");
+const QString Minus = QStringLiteral("\u2212");
+
+// ---- Exact decimals
+
+int64_t PowerOfTen(int n) {
+    int64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+Decimal WithDecimals(const Decimal& d, int decimals) {
+    return {d.Units * PowerOfTen(decimals - d.Decimals), decimals};
+}
+
+// The number whose digits are row of the digit table, position 1 the rightmost.
+Decimal FromDigits(const ColumnSheet& s, int row, int digits, int decimals) {
+    Decimal d{0, decimals};
+    for (int p = digits; p >= 1; --p) d.Units = d.Units * 10 + s.D(row, p);
+    return d;
+}
+
+QString Joined(const std::vector<Decimal>& numbers, const QString& sign) {
+    QStringList parts;
+    for (const Decimal& d : numbers) parts << d.Text();
+    return parts.join(QLatin1Char(' ') + sign + QLatin1Char(' '));
+}
+
+// ---- quattro: the operation's own generator on a column sheet, read back from its digit table
+
+ColumnOperation ReadAddition(ColumnSheet& s) {
+    auto& a = dynamic_cast<Addition&>(*s.CurrentOperation());
+    ColumnOperation op;
+    op.Operation = OperationOf::Addition;
+    op.ToAlign = s.State().Level == 9;
+    int decimals = 0;
+    for (int k = 1; k <= a.AddendCount; ++k) {
+        const int ints = op.ToAlign ? a.AddendInt[k] : s.IntDigits;
+        const int decs = op.ToAlign ? a.AddendDec[k] : s.DecDigits;
+        op.Numbers.push_back(FromDigits(s, k + 1, ints + decs, decs));
+        decimals = std::max(decimals, decs);
+    }
+    op.Result = {0, decimals};
+    for (const Decimal& d : op.Numbers) op.Result.Units += WithDecimals(d, decimals).Units;
+    return op;
+}
+
+std::function<ColumnOperation(ColumnSheet&)> ReaderOf(int operation) {
+    switch (operation) {
+    case OperationOf::Addition: return ReadAddition;
+    default: return {};
+    }
+}
+
+SheetExercise ColumnExercise(const ColumnOperation& op) {
+    SheetExercise e;
+    e.Column = op;
+    switch (op.Operation) {
+    case OperationOf::Addition:
+        e.Line = {Text(Joined(op.Numbers, QStringLiteral("+")) + QStringLiteral(" =")), Blank(op.Result.Text())};
+        break;
+    default: break;
+    }
+    return e;
+}
+
+void MakeQuattro(Worksheet& w, RandomSource& rng, int count) {
+    const auto read = ReaderOf(w.Choice.Exercise);
+    SilentFeedback silent;
+    AppContext ctx;
+    ctx.feedback = &silent;
+    ctx.random = &rng;
+    ProgramCore core(ctx);
+    QuattroState state;
+    state.Operation = w.Choice.Exercise;
+    state.Level = w.Choice.Level;
+    ColumnSheet sheet(core, state);
+    SheetOperation* op = sheet.CurrentOperation();
+    if (!op || !read) return;
+    for (int i = 0; i < count; ++i) {
+        sheet.ClearCells();
+        op->NewExercise();
+        w.Exercises.push_back(ColumnExercise(read(sheet)));
+    }
+}
+
+// ---- The programs whose exercises are lines
+
+SheetExercise LineExercise(std::vector<LinePiece> line) {
+    SheetExercise e;
+    e.Line = std::move(line);
+    return e;
+}
+
+SheetExercise Contarello(const SheetChoice& c, RandomSource& rng) {
+    const int limit = c.Level * 10;
+    const bool subtraction = c.Exercise == 1;
+    const FirstCalculation q = DrawFirstCalculation(rng, subtraction, limit, limit / 2 + 1);
+    const QString sign = subtraction ? Minus : QStringLiteral("+");
+    return LineExercise({Text(Number(q.FirstOperand) + ' ' + sign + ' ' + Number(q.SecondOperand) + " ="),
+                         Blank(Number(q.ExpectedResult))});
+}
+
+SheetExercise Tab(const SheetChoice& c, RandomSource& rng) {
+    const TimesFact f = DrawTimesFact(rng, c.FromTable, c.ToTable);
+    if (c.Exercise == 0)
+        return LineExercise({Text(Number(f.TableNumber) + ' ' + Times + ' ' + Number(f.Multiplier) + " ="),
+                             Blank(Number(f.Product))});
+    return LineExercise({Text(Number(f.Product) + " : " + Number(f.TableNumber) + " ="), Blank(Number(f.Multiplier))});
+}
+
+SheetExercise Ulmo(const SheetChoice& c, RandomSource& rng) {
+    if (c.Exercise == 0) {
+        const PowersQuestion q = NewPowersQuestion(c.Level, rng);
+        QString op = FromCp1252(q.OperatorText);
+        if (op.startsWith(QLatin1Char('x'))) op.replace(0, 1, Times);
+        return LineExercise({Text(FromCp1252(q.OperandText) + ' ' + op + " ="), Blank(FromCp1252(q.CommaAnswer))});
+    }
+    const ConversionQuestion q = NewConversionQuestion(c.Exercise, c.Level, rng);
+    return LineExercise({Text(FromCp1252(q.OperandText) + ' ' + FromCp1252(q.SourceName) + " ="),
+                         Blank(FromCp1252(q.CommaAnswer)), Text(FromCp1252(q.TargetName))});
+}
+
+SheetExercise Frazioni(const SheetChoice& c, RandomSource& rng) {
+    const char kind = static_cast<char>('1' + c.Exercise);
+    const int limit = LevelLimitOf(kind, c.Level);
+    switch (kind) {
+    case '1': {
+        const FractionOfNumber q = DrawFractionOfNumber(rng, false, limit);
+        return LineExercise({Fraction(q.a, q.b), Text("di " + Number(q.N) + " ="), Blank(Number(q.R))});
+    }
+    case '2': {
+        const FractionOfNumber q = DrawFractionOfNumber(rng, true, limit);
+        return LineExercise({Fraction(q.a, q.b), Text(QStringLiteral("di")), Blank(Number(q.R)), Text("= " + Number(q.N))});
+    }
+    case '3': {
+        const Complement q = DrawComplement(rng, limit);
+        return LineExercise({Text("1 " + Minus), Fraction(q.a, q.b), Text(QStringLiteral("=")),
+                             BlankFraction(Number(q.c), Number(q.b))});
+    }
+    case '4': {
+        const Comparison q = DrawComparison(rng, c.Level, limit);
+        return LineExercise({Fraction(q.A, q.B), SignBox(FromCp1252(q.Sign())), Fraction(q.C, q.D)});
+    }
+    case '5': {
+        const DecimalQuestion q = DrawDecimalQuestion(rng, c.Level);
+        return LineExercise({Text(FromCp1252(q.CommaForm()) + " ="),
+                             BlankFraction(FromCp1252(q.numerator), FromCp1252(q.denominator))});
+    }
+    default: {
+        const DecimalQuestion q = DrawDecimalQuestion(rng, c.Level);
+        return LineExercise({Fraction(FromCp1252(q.numerator), FromCp1252(q.denominator)), Text(QStringLiteral("=")),
+                             Blank(FromCp1252(q.CommaForm()))});
+    }
+    }
+}
+
+}  // namespace
+
+// ---- Catalogue
+
+QStringList SheetProgramItems() {
+    return {QStringLiteral("Primi calcoli"), QStringLiteral("Le tabelline"), QStringLiteral("Le 4 operazioni"),
+            QStringLiteral("10,100, 100, equivalenze"), QStringLiteral("Le frazioni")};
+}
+
+QStringList SheetExerciseItems(int program) {
+    switch (program) {
+    case SheetProgramOf::Contarello: return CalculationKindItems();
+    case SheetProgramOf::Tab: return TableKindItems();
+    case SheetProgramOf::Quattro: return OperationItems();
+    case SheetProgramOf::Ulmo: return ExerciseItems();
+    case SheetProgramOf::Frazioni: {
+        QStringList items;
+        for (const FractionKind& k : FractionCatalogue()) items << k.item;
+        return items;
+    }
+    default: return {};
+    }
+}
+
+QStringList SheetLevelItems(int program, int exercise) {
+    switch (program) {
+    case SheetProgramOf::Contarello: return RangeItems();
+    case SheetProgramOf::Quattro: return LevelCatalogue(exercise);
+    case SheetProgramOf::Ulmo: return LevelTexts(exercise);
+    case SheetProgramOf::Frazioni:
+        if (exercise < 0 || exercise >= KindCount) return {};
+        return FractionCatalogue()[static_cast<size_t>(exercise)].levels;
+    default: return {};
+    }
+}
+
+QString SheetLevelCaption(int program) {
+    return program == SheetProgramOf::Contarello ? QStringLiteral("Calcoli entro il...")
+                                                 : QStringLiteral("Grado di difficoltà");
+}
+
+bool SheetExerciseReady(int program, int exercise) {
+    if (program != SheetProgramOf::Quattro) return true;
+    return OperationBuilt(exercise) && static_cast<bool>(ReaderOf(exercise));
+}
+
+SheetChoice Normalised(SheetChoice c) {
+    c.Program = Clamp(c.Program, 0, SheetProgramOf::Count - 1);
+    c.Exercise = Clamp(c.Exercise, 0, ExercisesOf(c.Program) - 1);
+    if (c.Program == SheetProgramOf::Tab) {
+        c.Level = 1;
+        c.FromTable = Clamp(c.FromTable, 2, 8);
+        c.ToTable = Clamp(c.ToTable, 2, 9);
+        if (c.FromTable > c.ToTable) std::swap(c.FromTable, c.ToTable);
+    } else {
+        c.Level = Clamp(c.Level, 1, static_cast<int>(SheetLevelItems(c.Program, c.Exercise).size()));
+        c.FromTable = 2;
+        c.ToTable = 9;
+    }
+    return c;
+}
+
+QString SheetTitle(const SheetChoice& c) {
+    switch (c.Program) {
+    case SheetProgramOf::Contarello: return QStringLiteral("Primi calcoli");
+    case SheetProgramOf::Tab: return QStringLiteral("Le tabelline");
+    case SheetProgramOf::Quattro: return QStringLiteral("Le quattro operazioni");
+    case SheetProgramOf::Ulmo: return QStringLiteral("Equivalenze e operazioni per 10, 100, 1000");
+    default: return QStringLiteral("Le frazioni");
+    }
+}
+
+QString SheetLevelText(const SheetChoice& c) {
+    const QString exercise = SheetExerciseItems(c.Program).value(c.Exercise);
+    if (c.Program == SheetProgramOf::Tab) {
+        if (c.FromTable == c.ToTable) return exercise + QStringLiteral(" - tabellina del ") + Number(c.FromTable);
+        return exercise + QStringLiteral(" - dalla tabellina del ") + Number(c.FromTable) +
+               QStringLiteral(" alla tabellina del ") + Number(c.ToTable);
+    }
+    const QString level = SheetLevelItems(c.Program, c.Exercise).value(c.Level - 1);
+    if (c.Program == SheetProgramOf::Contarello) return exercise + QStringLiteral(" - calcoli entro il ") + level;
+    return exercise + QStringLiteral(" - ") + level;
+}
+
+QString SheetNote(const SheetChoice& c) {
+    if (c.Program == SheetProgramOf::Ulmo && c.Exercise > 0 && ShowsUnitScale(c.Level)) return UnitScale(c.Exercise);
+    return {};
+}
+
+// ---- Number
+
+int ChoiceIndex(const SheetChoice& choice) {
+    const auto& all = AllChoices();
+    const auto it = std::find(all.begin(), all.end(), Normalised(choice));
+    return static_cast<int>(it - all.begin());
+}
+
+int SheetNumber(const SheetChoice& choice, int draw) {
+    return SheetNumberMin + 200 * Clamp(draw, 0, SheetDraws - 1) + ChoiceIndex(choice);
+}
+
+std::optional<SheetChoice> ChoiceOfNumber(int number) {
+    if (number < SheetNumberMin || number > SheetNumberMax) return std::nullopt;
+    const size_t index = static_cast<size_t>((number - SheetNumberMin) % 200);
+    if (index >= AllChoices().size()) return std::nullopt;
+    return AllChoices()[index];
+}
+
+std::optional<int> ParseSheetNumber(const QString& typed) {
+    const QString t = typed.trimmed();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')) || !ChoiceOfNumber(n)) return std::nullopt;
+    return n;
+}
+
+int SheetRandom::Random(int n) {
+    if (n <= 1) return 0;
+    // The largest multiple of n that 32 bits hold: draws at or above it are drawn again.
+    const uint64_t range = uint64_t{1} << 32;
+    const uint64_t limit = range - range % static_cast<uint64_t>(n);
+    uint64_t r = 0;
+    do r = gen_();
+    while (r >= limit);
+    return static_cast<int>(r % static_cast<uint64_t>(n));
+}
+
+// ---- Decimal
+
+int Decimal::IntegerDigits() const {
+    int64_t whole = Units / PowerOfTen(Decimals);
+    int n = 1;
+    while (whole >= 10) {
+        whole /= 10;
+        ++n;
+    }
+    return n;
+}
+
+QString Decimal::Text() const {
+    const int64_t scale = PowerOfTen(Decimals);
+    QString t = QString::number(Units / scale);
+    if (Decimals > 0) t += QLatin1Char(',') + QString::number(Units % scale).rightJustified(Decimals, QLatin1Char('0'));
+    return t;
+}
+
+// ---- Worksheet
+
+Worksheet MakeWorksheet(int number, int count) {
+    Worksheet w;
+    const std::optional<SheetChoice> choice = ChoiceOfNumber(number);
+    if (!choice || !SheetExerciseReady(choice->Program, choice->Exercise)) return w;
+    w.Number = number;
+    w.Choice = *choice;
+    SheetRandom rng(static_cast<uint32_t>(number));
+    if (w.Choice.Program == SheetProgramOf::Quattro) {
+        MakeQuattro(w, rng, count);
+        return w;
+    }
+    for (int i = 0; i < count; ++i) {
+        switch (w.Choice.Program) {
+        case SheetProgramOf::Contarello: w.Exercises.push_back(Contarello(w.Choice, rng)); break;
+        case SheetProgramOf::Tab: w.Exercises.push_back(Tab(w.Choice, rng)); break;
+        case SheetProgramOf::Ulmo: w.Exercises.push_back(Ulmo(w.Choice, rng)); break;
+        default: w.Exercises.push_back(Frazioni(w.Choice, rng)); break;
+        }
+    }
+    return w;
+}

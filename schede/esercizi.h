@@ -1,0 +1,132 @@
+// What a printed worksheet is made of: the choice of a program, its exercise and its level,
+// from the programs' own catalogues; the worksheet number, which holds that choice and the
+// draw; and the exercises, made by the programs' own question rules from a generator seeded
+// with the number, each with its answer. Nothing here knows of pages or widgets.
+#pragma once
+
+#include "core/random.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace SheetProgramOf {
+// In the order of the launcher's exercise menu.
+inline constexpr int Contarello = 0;
+inline constexpr int Tab = 1;
+inline constexpr int Quattro = 2;
+inline constexpr int Ulmo = 3;
+inline constexpr int Frazioni = 4;
+inline constexpr int Count = 5;
+}  // namespace SheetProgramOf
+
+struct SheetChoice {
+    int Program = SheetProgramOf::Tab;
+    // The item of the program's list of exercises: the kind of table or of calculation, the
+    // operation, the exercise of ulmo, the kind of fraction exercise.
+    int Exercise = 0;
+    // 1-based item of the exercise's level list (contarello: 1, 2, 3 for within 10, 20, 30).
+    int Level = 1;
+    // The range of tables (tab only, which has no level list).
+    int FromTable = 2;
+    int ToTable = 9;
+
+    bool operator==(const SheetChoice&) const = default;
+};
+
+// ---- Catalogue, with the texts of the programs' own windows
+
+// The launcher's exercise menu.
+QStringList SheetProgramItems();
+QStringList SheetExerciseItems(int program);
+// The level list of an exercise; empty for tab, whose level is its range of tables.
+QStringList SheetLevelItems(int program, int exercise);
+// The caption over the level list: "Calcoli entro il..." or "Grado di difficoltà".
+QString SheetLevelCaption(int program);
+// Whether the exercise can be printed yet (quattro prints the operations it has).
+bool SheetExerciseReady(int program, int exercise);
+// The choice brought into the lists: items beyond a list are its last, the tables in order.
+SheetChoice Normalised(SheetChoice choice);
+
+// The heading of the sheet: the program, then its exercise and level, then, for the levels
+// that show a scale of units on screen, that scale.
+QString SheetTitle(const SheetChoice& choice);
+QString SheetLevelText(const SheetChoice& choice);
+QString SheetNote(const SheetChoice& choice);
+
+// ---- Worksheet number: 100000 + 200 x draw + the choice's place in the catalogue
+
+inline constexpr int SheetDraws = 4500;
+inline constexpr int SheetNumberMin = 100000;
+inline constexpr int SheetNumberMax = SheetNumberMin + 200 * SheetDraws - 1;
+
+int ChoiceIndex(const SheetChoice& choice);
+// draw: 0..SheetDraws - 1.
+int SheetNumber(const SheetChoice& choice, int draw);
+// The choice a number was made for; nothing for a number that no worksheet has.
+std::optional<SheetChoice> ChoiceOfNumber(int number);
+std::optional<int> ParseSheetNumber(const QString& typed);
+
+// The draws of one worksheet: the Mersenne twister seeded with its number, each draw taken
+// without bias, so a number makes the same exercises on every machine.
+class SheetRandom : public RandomSource {
+public:
+    explicit SheetRandom(uint32_t seed) : gen_(seed) {}
+    int Random(int n) override;
+
+private:
+    std::mt19937 gen_;
+};
+
+// ---- Exercises
+
+// An exact decimal number: units / 10^Decimals, written with as many decimals as it has.
+struct Decimal {
+    int64_t Units = 0;
+    int Decimals = 0;
+    // Digits before the comma ("0" counts as one) and the text "12,30".
+    int IntegerDigits() const;
+    QString Text() const;
+};
+
+// One piece of a printed line. A blank, a fraction to fill and a box for a sign carry their
+// answer, shown on the page of answers only.
+struct LinePiece {
+    enum Kind { Text, Fraction, Blank, BlankFraction, SignBox };
+    Kind kind = Text;
+    QString text;                    // Text; the answer of a Blank or a SignBox
+    QString numerator, denominator;  // Fraction; the answer of a BlankFraction
+};
+
+// A written operation of quattro as it goes on squared paper.
+struct ColumnOperation {
+    int Operation = 0;             // OperationOf
+    std::vector<Decimal> Numbers;  // addends; minuend, subtrahend; factors; dividend, divisor
+    bool ToAlign = false;          // given in a row: the pupil puts them in columns
+    Decimal Result;                // sum, difference, product, quotient
+    Decimal Remainder;             // division
+    // A divisor with a comma: the division as the pupil works it, both numbers multiplied
+    // by the same power of ten.
+    bool Changed = false;
+    Decimal ChangedDividend, ChangedDivisor;
+};
+
+struct SheetExercise {
+    // The line of the exercise, and on the page of answers the same line with its answers.
+    std::vector<LinePiece> Line;
+    // quattro: the operation, drawn in columns on the exercise pages.
+    std::optional<ColumnOperation> Column;
+};
+
+struct Worksheet {
+    int Number = 0;
+    SheetChoice Choice;
+    std::vector<SheetExercise> Exercises;
+};
+
+// The first count exercises drawn for the number (a shorter sheet is the start of a longer
+// one). Empty for a number of no worksheet or an exercise not ready.
+Worksheet MakeWorksheet(int number, int count);
