@@ -1,9 +1,11 @@
 #include "esercizi.h"
 
 #include "core/texts.h"
+#include "diviso.h"
 #include "equivalences.h"
 #include "foglio.h"
 #include "frazrules.h"
+#include "per.h"
 #include "piu.h"
 #include "primirules.h"
 #include "tabrules.h"
@@ -53,14 +55,14 @@ const QString Minus = QStringLiteral("\u2212");
 
 // ---- Exact decimals
 
-int64_t PowerOfTen(int n) {
+int64_t TenTo(int n) {
     int64_t p = 1;
     while (n-- > 0) p *= 10;
     return p;
 }
 
 Decimal WithDecimals(const Decimal& d, int decimals) {
-    return {d.Units * PowerOfTen(decimals - d.Decimals), decimals};
+    return {d.Units * TenTo(decimals - d.Decimals), decimals};
 }
 
 // The number whose digits are row of the digit table, position 1 the rightmost.
@@ -95,9 +97,50 @@ ColumnOperation ReadAddition(ColumnSheet& s) {
     return op;
 }
 
+// The multiplier has the first places of digit table row 1, its rightmost digit first; the
+// multiplicand the places after them.
+ColumnOperation ReadMultiplication(ColumnSheet& s) {
+    auto& m = dynamic_cast<Multiplication&>(*s.CurrentOperation());
+    ColumnOperation op;
+    op.Operation = OperationOf::Multiplication;
+    Decimal a{0, m.MultiplicandDec}, b{0, m.MultiplierDec};
+    for (int j = m.MultiplicandLength; j >= 1; --j) a.Units = a.Units * 10 + s.D(1, m.MultiplierLength + j);
+    for (int p = m.MultiplierLength; p >= 1; --p) b.Units = b.Units * 10 + s.D(1, p);
+    op.Numbers = {a, b};
+    op.Result = {a.Units * b.Units, a.Decimals + b.Decimals};
+    return op;
+}
+
+// Dividend and divisor have rows 1 and 2, their leading digit first. A divisor with a comma
+// is worked as the division of both numbers times the same power of ten; the quotient stops
+// at the last digit of the dividend, and the remainder is what is left there.
+ColumnOperation ReadDivision(ColumnSheet& s) {
+    auto& d = dynamic_cast<Division&>(*s.CurrentOperation());
+    ColumnOperation op;
+    op.Operation = OperationOf::Division;
+    Decimal dividend{0, d.DividendDec}, divisor{0, d.DivisorDec};
+    for (int p = 1; p <= d.DividendLength; ++p) dividend.Units = dividend.Units * 10 + s.D(1, p);
+    for (int p = 1; p <= d.DivisorLength; ++p) divisor.Units = divisor.Units * 10 + s.D(2, p);
+    op.Numbers = {dividend, divisor};
+    Decimal worked = dividend;
+    if (divisor.Decimals > 0) {
+        op.Changed = true;
+        const int shift = divisor.Decimals;
+        worked = dividend.Decimals >= shift ? Decimal{dividend.Units, dividend.Decimals - shift}
+                                            : Decimal{dividend.Units * TenTo(shift - dividend.Decimals), 0};
+        op.ChangedDividend = worked;
+        op.ChangedDivisor = {divisor.Units, 0};
+    }
+    op.Result = {worked.Units / divisor.Units, worked.Decimals};
+    op.Remainder = {worked.Units - op.Result.Units * divisor.Units, worked.Decimals};
+    return op;
+}
+
 std::function<ColumnOperation(ColumnSheet&)> ReaderOf(int operation) {
     switch (operation) {
     case OperationOf::Addition: return ReadAddition;
+    case OperationOf::Multiplication: return ReadMultiplication;
+    case OperationOf::Division: return ReadDivision;
     default: return {};
     }
 }
@@ -109,6 +152,16 @@ SheetExercise ColumnExercise(const ColumnOperation& op) {
     case OperationOf::Addition:
         e.Line = {Text(Joined(op.Numbers, QStringLiteral("+")) + QStringLiteral(" =")), Blank(op.Result.Text())};
         break;
+    case OperationOf::Multiplication:
+        e.Line = {Text(Joined(op.Numbers, Times) + QStringLiteral(" =")), Blank(op.Result.Text())};
+        break;
+    case OperationOf::Division: {
+        // The answer says the division as the pupil works it, when the divisor had a comma.
+        QString division = Joined(op.Numbers, QStringLiteral(":")) + QStringLiteral(" =");
+        if (op.Changed) division += ' ' + Joined({op.ChangedDividend, op.ChangedDivisor}, QStringLiteral(":")) + " =";
+        e.Line = {Text(division), Blank(op.Result.Text() + QStringLiteral(" resto ") + op.Remainder.Text())};
+        break;
+    }
     default: break;
     }
     return e;
@@ -335,7 +388,7 @@ int SheetRandom::Random(int n) {
 // ---- Decimal
 
 int Decimal::IntegerDigits() const {
-    int64_t whole = Units / PowerOfTen(Decimals);
+    int64_t whole = Units / TenTo(Decimals);
     int n = 1;
     while (whole >= 10) {
         whole /= 10;
@@ -345,7 +398,7 @@ int Decimal::IntegerDigits() const {
 }
 
 QString Decimal::Text() const {
-    const int64_t scale = PowerOfTen(Decimals);
+    const int64_t scale = TenTo(Decimals);
     QString t = QString::number(Units / scale);
     if (Decimals > 0) t += QLatin1Char(',') + QString::number(Units % scale).rightJustified(Decimals, QLatin1Char('0'));
     return t;

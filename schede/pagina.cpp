@@ -317,7 +317,6 @@ Form DivisionForm(const ColumnOperation& op) {
     Form form;
     const Decimal& dividend = op.Numbers.at(0);
     const Decimal& divisor = op.Numbers.at(1);
-    const Decimal& quotient = op.Result;
     const int lengthDividend = static_cast<int>(DigitsOf(dividend).size());
     // Room for the zeros that moving a divisor's comma adds to the dividend.
     const int zeros = std::max(0, divisor.Decimals - dividend.Decimals);
@@ -325,7 +324,9 @@ Form DivisionForm(const ColumnOperation& op) {
     const double line = LabelSquares + lengthDividend + zeros + 0.5;
     const int rightFirst = LabelSquares + lengthDividend + zeros + 1;
     PutAtUnits(form, divisor, rightFirst + divisor.IntegerDigits() - 1, 1);
-    const int quotientDigits = quotient.IntegerDigits() + quotient.Decimals;
+    // Room for the longest quotient the dividend can give (a digit for each of its own), the
+    // same whatever the quotient is: the lines do not tell how long it comes out.
+    const int quotientDigits = lengthDividend + zeros;
     const int lengthDivisor = divisor.IntegerDigits() + divisor.Decimals;
     const int right = std::max(lengthDivisor, quotientDigits) + 1;
     form.rules.push_back({line, 1, line, double(2 + quotientDigits)});

@@ -183,8 +183,15 @@ struct ReadOperation {
     QString sign;
 };
 
+bool EndsWithSign(const QString& row) { return !row.isEmpty() && !row.back().isDigit() && row.back() != ','; }
+
 ReadOperation ReadColumns(const QStringList& rows) {
     ReadOperation op;
+    if (rows.size() == 2 && !EndsWithSign(rows[0]) && !EndsWithSign(rows[1])) {  // dividend | divisor
+        op.numbers = {Num(rows[0]), Num(rows[1])};
+        op.sign = ":";
+        return op;
+    }
     if (rows.size() == 1) {  // to be put in columns: "0,8408+0,1+0,863="
         QString row = rows[0];
         EXPECT_TRUE(row.endsWith('=')) << row.toStdString();
@@ -202,10 +209,46 @@ ReadOperation ReadColumns(const QStringList& rows) {
     return op;
 }
 
+QStringList Words(const std::vector<Piece>& pieces) {
+    QStringList w;
+    for (const Piece& p : pieces) w << p.text;
+    return w;
+}
+
+// "847 : 3 = 282 resto 1"; with a comma in the divisor both numbers are first multiplied by
+// the power of ten that takes it away: "38,25 : 1,7 = 382,5 : 17 = 22,5 resto 0".
+void CheckDivisionAnswer(const Exact& dividend, const Exact& divisor, const std::vector<Piece>& answer) {
+    Exact a = dividend, b = divisor;
+    QStringList expected = {Written(a), ":", Written(b), "="};
+    if (b.decimals > 0) {
+        // The comma moves as many places right; zeros are written where the dividend has none.
+        const int shift = b.decimals;
+        a = dividend.decimals >= shift ? Exact{dividend.units, dividend.decimals - shift} : Exact{dividend.At(shift).units, 0};
+        b = {b.units, 0};
+        expected << Written(a) << ":" << Written(b) << "=";
+    }
+    Exact q, r;
+    Divide(a, b, q, r);
+    EXPECT_TRUE(r.units >= 0 && r.units < b.units);  // r is counted in the dividend's last place
+    const QStringList read = Words(answer);
+    ASSERT_EQ(read.size(), expected.size() + 3) << read.join(' ').toStdString();
+    for (int i = 0; i < expected.size(); ++i) {
+        if (i % 2 == 0 && expected[i] != "=") EXPECT_TRUE(Num(read[i]) == Num(expected[i])) << read.join(' ').toStdString();
+        else EXPECT_EQ(read[i], expected[i]);
+    }
+    EXPECT_TRUE(Num(read[expected.size()]) == q) << read.join(' ').toStdString() << " expected " << Written(q).toStdString();
+    EXPECT_EQ(read[expected.size() + 1], "resto");
+    EXPECT_TRUE(Num(read[expected.size() + 2]) == r) << read.join(' ').toStdString() << " expected " << Written(r).toStdString();
+}
+
 // The answer line of a column operation: "a + b = r".
 void CheckColumnAnswer(const QStringList& rows, const std::vector<Piece>& answer) {
     const ReadOperation op = ReadColumns(rows);
     ASSERT_FALSE(op.numbers.empty());
+    if (op.sign == ":") {
+        CheckDivisionAnswer(op.numbers[0], op.numbers[1], answer);
+        return;
+    }
     Exact expected = op.numbers[0];
     QStringList line = {Written(op.numbers[0])};
     for (size_t i = 1; i < op.numbers.size(); ++i) {
@@ -278,7 +321,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"DecimalsToFractions", Choice(Frazioni, 4, 3), 20, DecimalToFraction},
         ReadBackCase{"AdditionsTwoDigits", Choice(Quattro, OperationOf::Addition, 3), 30, {}},
         ReadBackCase{"AdditionsThreeAddendsWithDecimals", Choice(Quattro, OperationOf::Addition, 8), 25, {}},
-        ReadBackCase{"AdditionsToPutInColumns", Choice(Quattro, OperationOf::Addition, 9), 12, {}}),
+        ReadBackCase{"AdditionsToPutInColumns", Choice(Quattro, OperationOf::Addition, 9), 12, {}},
+        ReadBackCase{"ThreeDigitsTimesTwo", Choice(Quattro, OperationOf::Multiplication, 3), 20, {}},
+        ReadBackCase{"FiveDigitsTimesThreeWithCommas", Choice(Quattro, OperationOf::Multiplication, 6), 20, {}},
+        ReadBackCase{"ThreeDigitsByOne", Choice(Quattro, OperationOf::Division, 2), 20, {}},
+        ReadBackCase{"DividendWithComma", Choice(Quattro, OperationOf::Division, 7), 20, {}},
+        ReadBackCase{"DivisorWithComma", Choice(Quattro, OperationOf::Division, 8), 30, {}},
+        ReadBackCase{"ThreeDigitDivisorWithComma", Choice(Quattro, OperationOf::Division, 9), 30, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The number

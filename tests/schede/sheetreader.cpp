@@ -115,7 +115,7 @@ std::map<int, QStringList> ColumnOperations(const PdfPage& page) {
         for (const PdfWord* w : words) {
             // A comma sits lower than the digits and between them: it joins the row it is in.
             const bool sameRow = std::abs(w->y0 - rowY) < 3 || (w->text == QLatin1String(",") && std::abs(w->y0 - rowY) < 6);
-            if (!sameRow || w->x0 - lastX > 1.5 * square) {
+            if (!sameRow || w->x0 - lastX > 1.2 * square) {
                 rows << QString();
                 if (!sameRow) rowY = w->y0;
             }
