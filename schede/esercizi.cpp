@@ -5,6 +5,7 @@
 #include "equivalences.h"
 #include "foglio.h"
 #include "frazrules.h"
+#include "meno.h"
 #include "per.h"
 #include "piu.h"
 #include "primirules.h"
@@ -97,6 +98,23 @@ ColumnOperation ReadAddition(ColumnSheet& s) {
     return op;
 }
 
+// Minuend and subtrahend have rows 1 and 2; at the last level each has digits of its own.
+ColumnOperation ReadSubtraction(ColumnSheet& s) {
+    auto& m = dynamic_cast<Subtraction&>(*s.CurrentOperation());
+    ColumnOperation op;
+    op.Operation = OperationOf::Subtraction;
+    op.ToAlign = s.State().Level == 7;
+    int decimals = 0;
+    for (int k = 1; k <= 2; ++k) {
+        const int ints = op.ToAlign ? m.NumberInt[k] : s.IntDigits;
+        const int decs = op.ToAlign ? m.NumberDec[k] : s.DecDigits;
+        op.Numbers.push_back(FromDigits(s, k, ints + decs, decs));
+        decimals = std::max(decimals, decs);
+    }
+    op.Result = {WithDecimals(op.Numbers[0], decimals).Units - WithDecimals(op.Numbers[1], decimals).Units, decimals};
+    return op;
+}
+
 // The multiplier has the first places of digit table row 1, its rightmost digit first; the
 // multiplicand the places after them.
 ColumnOperation ReadMultiplication(ColumnSheet& s) {
@@ -139,6 +157,7 @@ ColumnOperation ReadDivision(ColumnSheet& s) {
 std::function<ColumnOperation(ColumnSheet&)> ReaderOf(int operation) {
     switch (operation) {
     case OperationOf::Addition: return ReadAddition;
+    case OperationOf::Subtraction: return ReadSubtraction;
     case OperationOf::Multiplication: return ReadMultiplication;
     case OperationOf::Division: return ReadDivision;
     default: return {};
@@ -151,6 +170,9 @@ SheetExercise ColumnExercise(const ColumnOperation& op) {
     switch (op.Operation) {
     case OperationOf::Addition:
         e.Line = {Text(Joined(op.Numbers, QStringLiteral("+")) + QStringLiteral(" =")), Blank(op.Result.Text())};
+        break;
+    case OperationOf::Subtraction:
+        e.Line = {Text(Joined(op.Numbers, Minus) + QStringLiteral(" =")), Blank(op.Result.Text())};
         break;
     case OperationOf::Multiplication:
         e.Line = {Text(Joined(op.Numbers, Times) + QStringLiteral(" =")), Blank(op.Result.Text())};
@@ -301,7 +323,7 @@ QString SheetLevelCaption(int program) {
 
 bool SheetExerciseReady(int program, int exercise) {
     if (program != SheetProgramOf::Quattro) return true;
-    return OperationBuilt(exercise) && static_cast<bool>(ReaderOf(exercise));
+    return static_cast<bool>(ReaderOf(exercise));
 }
 
 SheetChoice Normalised(SheetChoice c) {

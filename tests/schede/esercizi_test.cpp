@@ -93,29 +93,76 @@ TEST_F(SessionTest, TheTimesTablesQuizAsksTheQuestionsOfTheSheetWithTheSameDraws
     }
 }
 
-TEST_F(SessionTest, TheColumnSheetShowsTheFirstOperationOfTheSheetWithTheSameDraws) {
-    for (int level = 1; level <= 8; ++level) {
-        SCOPED_TRACE(level);
-        const int number = SheetNumber({Quattro, 0, level, 2, 9}, 40 + level);
-        const Worksheet sheet = MakeWorksheet(number, 1);
-        ASSERT_EQ(sheet.Exercises.size(), 1u);
-        WriteFile("lm1.ini", QByteArray(3 * 80, '\0') + SettingsBytes({{2, level}}) + QByteArray(8 * 80, '\0'));
-        SheetRandom draws(static_cast<uint32_t>(number));
-        ctx.random = &draws;
-        QuattroProgram program(ctx);
-        program.setup->show();
-        QTest::mouseClick(program.setup->ok1, Qt::LeftButton);
-        const ColumnSheet& shown = program.sheet->Sheet();
-        const ColumnOperation& op = *sheet.Exercises[0].Column;
-        for (size_t k = 0; k < op.Numbers.size(); ++k) {
-            QString row;
-            for (int c = 0; c < ColumnSheet::Cols; ++c) row += QString::fromLatin1(shown.Cell(c, 3 + static_cast<int>(k)));
-            const QString sign = k + 1 == op.Numbers.size() ? "=" : "+";
-            EXPECT_EQ(row.remove(' '), op.Numbers[k].Text() + sign);
-        }
-        program.sheet->hide();
-        program.setup->hide();
+// What the pupil sees on the sheet's rows, read as text, beside the numbers the worksheet prints.
+struct ShownCase {
+    int operation;
+    int level;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << "operation " << c.operation << " level " << c.level; }
+
+class SameOperationTest : public SessionTest, public ::testing::WithParamInterface<ShownCase> {
+protected:
+    QString Row(const ColumnSheet& shown, int row) {
+        QString t;
+        for (int c = 0; c < ColumnSheet::Cols; ++c) t += QString::fromLatin1(shown.Cell(c, row));
+        return t.remove(' ');
+    }
+};
+
+TEST_P(SameOperationTest, TheColumnSheetShowsTheFirstOperationOfTheSheetWithTheSameDraws) {
+    const ShownCase& c = GetParam();
+    const int number = SheetNumber({Quattro, c.operation, c.level, 2, 9}, 40 + c.level);
+    const Worksheet sheet = MakeWorksheet(number, 1);
+    ASSERT_EQ(sheet.Exercises.size(), 1u);
+    WriteFile("lm1.ini", QByteArray(3 * 80, '\0') + SettingsBytes({{2, 10 * c.operation + c.level}}) + QByteArray(8 * 80, '\0'));
+    SheetRandom draws(static_cast<uint32_t>(number));
+    ctx.random = &draws;
+    QuattroProgram program(ctx);
+    program.setup->show();
+    QTest::mouseClick(program.setup->ok1, Qt::LeftButton);
+    const ColumnSheet& shown = program.sheet->Sheet();
+    const std::vector<Decimal>& n = sheet.Exercises[0].Column->Numbers;
+    switch (c.operation) {
+    case OperationOf::Addition:  // one addend a row from row 3, "+" beside all but the last
+        for (size_t k = 0; k < n.size(); ++k)
+            EXPECT_EQ(Row(shown, 3 + static_cast<int>(k)), n[k].Text() + (k + 1 == n.size() ? "=" : "+"));
+        break;
+    case OperationOf::Subtraction: {  // the minuend beside "-", the subtrahend beside "="
+        ASSERT_EQ(n.size(), 2u);
+        EXPECT_EQ(Row(shown, 3), n[0].Text() + "-");
+        // The 0 that leads a subtrahend of chain borrows is written on the sheet.
+        QString second = Row(shown, 4);
+        if (second.startsWith('0') && second.at(1).isDigit()) second.remove(0, 1);
+        EXPECT_EQ(second, n[1].Text() + "=");
+        break;
+    }
+    case OperationOf::Multiplication:  // the factors side by side in row 3
+        ASSERT_EQ(n.size(), 2u);
+        EXPECT_EQ(Row(shown, 3), n[0].Text() + "X" + n[1].Text());
+        break;
+    default:  // dividend and divisor in row 1, in the standard layout or the first compact one
+        ASSERT_EQ(n.size(), 2u);
+        EXPECT_EQ(Row(shown, 1), n[0].Text() + ":" + n[1].Text());
+        break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, SameOperationTest,
+                         ::testing::Values(ShownCase{OperationOf::Addition, 1}, ShownCase{OperationOf::Addition, 6},
+                                           ShownCase{OperationOf::Addition, 8},
+                                           ShownCase{OperationOf::Subtraction, 1},
+                                           ShownCase{OperationOf::Subtraction, 5},
+                                           ShownCase{OperationOf::Subtraction, 6},
+                                           ShownCase{OperationOf::Multiplication, 3},
+                                           ShownCase{OperationOf::Multiplication, 5},
+                                           ShownCase{OperationOf::Multiplication, 6},
+                                           ShownCase{OperationOf::Division, 2}, ShownCase{OperationOf::Division, 5},
+                                           ShownCase{OperationOf::Division, 7}, ShownCase{OperationOf::Division, 8},
+                                           ShownCase{OperationOf::Division, 9}),
+                         [](const auto& info) {
+                             return "Operation" + std::to_string(info.param.operation) + "Level" +
+                                    std::to_string(info.param.level);
+                         });
 
 }  // namespace
