@@ -141,6 +141,7 @@ TEST(Package, HoldsTheSuiteAndItsMenuEntryWithTheirModesAllOwnedByRoot) {
         {"./usr/lib/vindolo/help/", "drwxr-xr-x"},
         {"./usr/lib/vindolo/help/indice.html", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/lumetto.html", "-rw-r--r--"},
+        {"./usr/lib/vindolo/help/schede.html", "-rw-r--r--"},
         {"./usr/libexec/vindolo/vindolo-message", "-rwxr-xr-x"},
         {"./usr/share/applications/vindolo.desktop", "-rw-r--r--"},
         {"./usr/share/icons/hicolor/scalable/apps/vindolo.svg", "-rw-r--r--"},
