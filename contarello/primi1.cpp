@@ -197,6 +197,7 @@ void Tprimi1f::NewQuestion() {
     SetTextColour(Label3, Qt::black);
     Label3->setText(QString::number(SecondOperand));
     Label3->adjustSize();
+    ctx_.Say(Label1->text() + QLatin1Char(' ') + Label2->text() + QLatin1Char(' ') + Label3->text());
     if (state_.DifficultyMode == 1) {
         Timer2->start();  // the countdown waits for the end of the drawing
     } else {

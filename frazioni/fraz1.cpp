@@ -132,6 +132,7 @@ void Tfraz1f::DrawQuestion() {
     num1->setText(QString::number(q_.a));
     den1->setText(QString::number(q_.b));
     SetLabelText(numero, QString::number(q_.N));
+    ctx_.SayWords(q_.SpokenQuestion());
 }
 
 void Tfraz1f::NewPlainQuestion() {

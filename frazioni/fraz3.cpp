@@ -144,12 +144,14 @@ void Tfraz3f::NewComplementQuestion() {
     Label2->setText(QString::number(complement_.a));
     Label3->setText(QString::number(complement_.b));
     OpenNumeratorStep();
+    ctx_.SayWords(complement_.SpokenQuestion());
 }
 
 void Tfraz3f::NewDecimalToFractionQuestion() {
     decimal_ = DrawDecimalQuestion(*ctx_.random, state_.Level);
     Label1->setText(FromCp1252(decimal_.Shown()));
     OpenNumeratorStep();
+    ctx_.SayWords(decimal_.SpokenToFraction());
 }
 
 void Tfraz3f::NewFractionToDecimalQuestion() {
@@ -158,6 +160,7 @@ void Tfraz3f::NewFractionToDecimalQuestion() {
     Label2->setText(FromCp1252(decimal_.numerator));
     Label3->setText(FromCp1252(decimal_.denominator));
     Edit2->setFocus();
+    ctx_.SayWords(decimal_.SpokenToDecimal());
 }
 
 QByteArray Tfraz3f::ExpectedNumerator() const {

@@ -111,6 +111,7 @@ void Tfraz4f::facciodomanda() {
     den1->setText(QString::number(q_.B));
     num2->setText(QString::number(q_.C));
     den2->setText(QString::number(q_.D));
+    ctx_.SayWords(q_.SpokenQuestion());
     // The bar is put back to 0 by the answer and by the timeout, not here.
     if (session_.TimeControlOn) {
         timepanel->show();

@@ -1,5 +1,6 @@
 #include "frazrules.h"
 
+#include "core/spokenwords.h"
 #include "core/texts.h"
 
 #include <algorithm>
@@ -242,3 +243,28 @@ QByteArray Comparison::ErrorLeft() const { return N(A) + '\r' + "-----  " + Sign
 QByteArray Comparison::ErrorRight() const { return N(C) + '\r' + "-----" + '\r' + N(D); }
 QByteArray Comparison::TimeoutLeft() const { return N(A) + '\r' + "------    " + Sign() + '\r' + N(B); }
 QByteArray Comparison::TimeoutRight() const { return N(C) + '\r' + "------" + '\r' + N(D); }
+
+// ---- What the voice asks
+
+QString FractionOfNumber::SpokenQuestion() const {
+    const QString fraction = FractionWords(a, b);
+    if (!fromFraction) return fraction + QStringLiteral(" di ") + NumberWords(N);
+    return fraction + (a == 1 ? QStringLiteral(" di un numero è ") : QStringLiteral(" di un numero sono ")) +
+           NumberWords(N) + QStringLiteral(": qual è il numero?");
+}
+
+QString Complement::SpokenQuestion() const { return QStringLiteral("uno meno ") + FractionWords(a, b); }
+
+QString DecimalQuestion::SpokenToFraction() const {
+    return QStringLiteral("scrivi ") + DecimalWords(QString::fromLatin1(integerPart), QString::fromLatin1(decimals)) +
+           QStringLiteral(" come frazione");
+}
+
+QString DecimalQuestion::SpokenToDecimal() const {
+    return QStringLiteral("scrivi ") + FractionWords(numerator.toLongLong(), denominator.toLongLong()) +
+           QStringLiteral(" come numero decimale");
+}
+
+QString Comparison::SpokenQuestion() const {
+    return QStringLiteral("confronta ") + FractionWords(A, B) + QStringLiteral(" e ") + FractionWords(C, D);
+}

@@ -58,6 +58,9 @@ struct FractionOfNumber {
     QByteArray StepExplanation(int step) const;
     // Three lines: a, "----  x N = R" (": " for kind '2'), b.
     QByteArray SolutionText() const;
+    // What the voice asks: "tre quarti di ventiquattro"; for kind '2' "tre quarti di un
+    // numero sono ventiquattro: qual è il numero?".
+    QString SpokenQuestion() const;
 };
 
 // Draws b, a, then k (1..levelLimit).
@@ -74,6 +77,8 @@ struct Complement {
     QByteArray NumeratorExplanation() const;
     // "la frazione complementare é 4/7"
     QByteArray Solution() const;
+    // What the voice asks: "uno meno tre settimi".
+    QString SpokenQuestion() const;
 };
 
 // Draws b (2..limit) then a (1..limit-1) until a < b.
@@ -110,6 +115,10 @@ struct DecimalQuestion {
     QByteArray FractionSolution() const;
     // "Il numero decimale corrispondente é 0.07" (point in levels 1 and 2, comma in level 3)
     QByteArray DecimalSolution() const;
+    // What the voice asks: "scrivi zero virgola zero sette come frazione", "scrivi sette
+    // centesimi come numero decimale".
+    QString SpokenToFraction() const;
+    QString SpokenToDecimal() const;
 };
 
 // DrawDecimalDigits, then for level 3 the digits before the comma.
@@ -132,6 +141,8 @@ struct Comparison {
     // The two texts of a timeout: six dashes, and four blanks before the sign.
     QByteArray TimeoutLeft() const;
     QByteArray TimeoutRight() const;
+    // What the voice asks: "confronta sette noni e cinque sesti".
+    QString SpokenQuestion() const;
 };
 
 // Levels 1 and 4 share the denominator, 2 and 5 the numerator, 3 and 6 one of the two,

@@ -5,6 +5,7 @@
 
 #include "core/lumetvar.h"
 #include "core/results.h"
+#include "core/suitesettings.h"
 #include "core/texts.h"
 #include "ui/errorbox.h"
 #include "ui/fonts.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QMessageBox>
 
 namespace {
@@ -93,6 +95,12 @@ Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent,
                     QStringLiteral("cambia il nome di chi esegue gli esercizi")),
             &QAction::triggered, this, &Tlumetto1::cambiailnomedichieseguegliesercizi1Click);
     AddSeparator(PopupMenu2_, "N1");
+    Leggiadaltavocedomandeerisposte1_ = AddItem(PopupMenu2_, "Leggiadaltavocedomandeerisposte1",
+                                                QStringLiteral("Leggi ad alta voce domande e risposte"));
+    Leggiadaltavocedomandeerisposte1_->setCheckable(true);
+    connect(Leggiadaltavocedomandeerisposte1_, &QAction::triggered, this,
+            &Tlumetto1::Leggiadaltavocedomandeerisposte1Click);
+    PopupMenu2_->setToolTipsVisible(true);  // the voice item's hint when there is no voice
     connect(AddItem(PopupMenu2_, "Help1", QStringLiteral("Help")), &QAction::triggered, this, &Tlumetto1::Help1Click);
     connect(AddItem(PopupMenu2_, "informazionisulprogramma1", QStringLiteral("informazioni sul programma")),
             &QAction::triggered, this, &Tlumetto1::informazionisulprogramma1Click);
@@ -197,6 +205,7 @@ void Tlumetto1::BitBtn2Click() {
     // at the files again as it opens. The menu opens even when that fails: it is the way to
     // give the pupil a new name.
     GuardIo(ctx_, this, [&] { RefreshResultsMenu(); });
+    RefreshVoiceItem();
     const Scaler s = ctx_.Scaling();
     PopupMenu2_->popup(pos() + QPoint(s.ScaleX(60) + ContentShift(this), s.ScaleY(40)));
 }
@@ -247,6 +256,36 @@ void Tlumetto1::cambiailnomedichieseguegliesercizi1Click() {
     if (!GuardIo(ctx_, this, [&] { AskPupilName(*ctx_.feedback, Pupil, ctx_.env.workDir); })) return;
     SetTitle();
     GuardIo(ctx_, this, [&] { RefreshResultsMenu(); });
+}
+
+void Tlumetto1::RefreshVoiceItem() {
+    QAction* item = Leggiadaltavocedomandeerisposte1_;
+    if (!ctx_.voice) {
+        ShowVoiceAnswer(SpeechAnswer::NoEngine);
+        return;
+    }
+    item->setChecked(ctx_.voice->Chosen());
+    QPointer<Tlumetto1> self(this);
+    ctx_.voice->Probe([self](SpeechAnswer answer) {
+        if (self) self->ShowVoiceAnswer(answer);
+    });
+}
+
+void Tlumetto1::ShowVoiceAnswer(SpeechAnswer answer) {
+    QAction* item = Leggiadaltavocedomandeerisposte1_;
+    const bool ready = answer == SpeechAnswer::Ready;
+    item->setEnabled(ready);
+    item->setToolTip(VoiceInstallHint(answer));
+    if (!ready) item->setChecked(false);  // shown off; the stored choice stays as it was
+}
+
+void Tlumetto1::Leggiadaltavocedomandeerisposte1Click(bool checked) {
+    if (!ctx_.voice) return;
+    if (ctx_.voice->Choose(checked)) return;
+    Leggiadaltavocedomandeerisposte1_->setChecked(!checked);
+    if (ctx_.errors)
+        ctx_.errors->Show(this, IoError(QString::fromLatin1(SuiteSettingsFileName),
+                                        QStringLiteral("il file non si pu\u00F2 scrivere")));
 }
 
 void Tlumetto1::Help1Click() {

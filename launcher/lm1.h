@@ -61,6 +61,8 @@ public:
     void Andamentodeirisultati1Click();
     void Schedediesercizidastampare1Click();
     void cambiailnomedichieseguegliesercizi1Click();
+    // The voice: on or off for every program from now on, kept in the suite's settings file.
+    void Leggiadaltavocedomandeerisposte1Click(bool checked);
     void Help1Click();
     void informazionisulprogramma1Click();
 
@@ -71,6 +73,7 @@ public:
     ProgressLoader& ProgressLibrary() { return progress_; }
     // The worksheet window, made when it is first asked for.
     Tschede1f* Worksheets() const { return schede_; }
+    QAction* VoiceItem() const { return Leggiadaltavocedomandeerisposte1_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -79,6 +82,10 @@ private:
     void StartIfPresent(const char* programFile);
     void ShowResults(const char* extension, bool withActions);
     void SetTitle();
+    // The voice item from the choice and from what the engine answers (made the first time
+    // the menu opens: the speech libraries are not loaded before).
+    void RefreshVoiceItem();
+    void ShowVoiceAnswer(SpeechAnswer answer);
 
     AppContext& ctx_;
     PictureButton* BitBtn1_;
@@ -89,6 +96,7 @@ private:
     QAction* Controllagliultimirisultati1_;
     QAction* controllairisultatiprecedenti1_;
     QAction* Andamentodeirisultati1_;
+    QAction* Leggiadaltavocedomandeerisposte1_;
     Tshowvotif* showvotif_ = nullptr;
     PrinterChooser& printers_;
     ProgressLoader progress_;

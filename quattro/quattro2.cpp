@@ -310,6 +310,12 @@ void TQUATTRO2F::StateChanged() {
     GroupBox4->setVisible(sheet_.GroupBox4Visible);
     muovoaddendi->setVisible(sheet_.ArrowPanelVisible);
     Label2->setText(sheet_.Label2Text);
+    // The arrow panel's message is said as it appears, and again when it changes.
+    const QString arrowMessage = sheet_.GroupBox4Visible && sheet_.ArrowPanelVisible ? sheet_.Label2Text : QString();
+    if (arrowMessage != arrowMessage_) {
+        arrowMessage_ = arrowMessage;
+        ctx_.Say(arrowMessage);
+    }
     ShowStartPanel();
     foglio->update();
 }

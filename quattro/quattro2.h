@@ -86,4 +86,5 @@ private:
 
     QuattroState& state_;
     ColumnSheet sheet_;
+    QString arrowMessage_;  // the arrow panel's message last said
 };

@@ -148,6 +148,7 @@ void Ttab1f::NewQuestion() {
     }
     Edit1->clear();
     Edit1->setFocus();
+    ctx_.Say(Panel1->Caption());
 }
 
 bool Ttab1f::eventFilter(QObject* watched, QEvent* e) {

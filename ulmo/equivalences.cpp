@@ -1,5 +1,7 @@
 #include "equivalences.h"
 
+#include "core/spokenwords.h"
+
 #include <algorithm>
 
 // ---- Catalogue
@@ -219,6 +221,15 @@ int LargestJump(int level) {
 }
 
 QByteArray ConversionQuestion::QuestionText() const { return OperandText + ' ' + SourceName + " ="; }
+
+QString ConversionQuestion::SpokenQuestion() const {
+    const QString target = QString::fromLatin1(TargetName);
+    const std::optional<UnitName> unit = FindUnit(target);
+    const QString howMany = unit ? (unit->feminine ? QStringLiteral("quante ") : QStringLiteral("quanti ")) + unit->plural
+                                 : QStringLiteral("quanti ") + target;
+    return SpokenWords(QString::fromLatin1(OperandText + ' ' + SourceName)) + QStringLiteral(", ") + howMany +
+           QLatin1Char('?');
+}
 
 QByteArray ConversionQuestion::SolutionText() const {
     return OperandText + ' ' + SourceUnit + " = " + CommaAnswer + ' ' + TargetUnit;

@@ -112,6 +112,8 @@ struct ConversionQuestion {
     QByteArray QuestionText() const;
     // "25,45 m = 2545 cm".
     QByteArray SolutionText() const;
+    // What the voice asks: "venticinque virgola quarantacinque metri, quanti centimetri?".
+    QString SpokenQuestion() const;
 };
 // Draws the source unit, the operand, then the target unit, with the redraws that keep
 // away the units a kind never asks.

@@ -207,6 +207,7 @@ void Tulmo1f::NewPowersQuestion() {
     CommaAnswer = q.CommaAnswer;
     PointAnswer = q.PointAnswer;
     AskQuestion(q.QuestionText());
+    ctx_.Say(FromCp1252(q.QuestionText()));
 }
 
 void Tulmo1f::NewConversionQuestion() {
@@ -220,6 +221,7 @@ void Tulmo1f::NewConversionQuestion() {
     PointAnswer = q.PointAnswer;
     Label3->setText(FromCp1252(q.TargetName));
     AskQuestion(q.QuestionText());
+    ctx_.SayWords(q.SpokenQuestion());
 }
 
 void Tulmo1f::AskQuestion(const QByteArray& question) {

@@ -81,6 +81,18 @@ QString CleanLine(const QString& line) {
 
 QWidget* HostWindow() { return QApplication::activeWindow(); }
 
+namespace {
+
+void (*g_say)(void*, const char*) = nullptr;
+void* g_sayUser = nullptr;
+
+}  // namespace
+
+void SetVoice(void (*say)(void* user, const char* text), void* user) {
+    g_say = say;
+    g_sayUser = user;
+}
+
 // Look
 
 Look::Look(QSize screen) : screen_(screen.isEmpty() ? QSize(800, 600) : screen) {
@@ -245,6 +257,9 @@ void FeedbackDialog::showEvent(QShowEvent* e) {
     releasedAt_.clear();
     // The keys go to the focused child first: watched for the whole application.
     qApp->installEventFilter(this);
+    if (said_ || !g_say || spoken_.isEmpty()) return;
+    said_ = true;
+    g_say(g_sayUser, spoken_.toUtf8().constData());
 }
 
 void FeedbackDialog::hideEvent(QHideEvent* e) {
@@ -429,6 +444,7 @@ PraiseDialog::PraiseDialog(QWidget* parent, int which) : FeedbackDialog(parent, 
     const Praise& praise = kPraises[std::clamp(which, 0, 2)];
     layout_->addWidget(new Picture(QLatin1String(praise.picture), look_.Px(190), this), 0, Qt::AlignHCenter);
     AddHeading(layout_, QString::fromUtf8(praise.text), 66, praise.color);
+    spoken_ = QString::fromUtf8(praise.text);
     SetMinimumContentWidth(380);
     setFocusPolicy(Qt::StrongFocus);
     timer_.setSingleShot(true);
@@ -491,11 +507,16 @@ MessageDialog::MessageDialog(QWidget* parent, MessageKind kind, const QString& t
     : FeedbackDialog(parent, *LookOf(kind).theme) {
     const MessageLook& look = LookOf(kind);
     AddTopRow(QLatin1String(look.picture), 110, QString::fromUtf8(look.heading), 48);
+    QStringList spoken{QString::fromUtf8(look.heading)};
     if (kind == MessageKind::TimeOut && !(TextLines(text1).isEmpty() && TextLines(text2).isEmpty())) {
         QLabel* caption = AddHeading(layout_, QStringLiteral("Ecco la risposta giusta:"), 26, kInk);
         caption->setObjectName(QStringLiteral("caption"));
         caption->setFont(look_.Font(26));
+        spoken << caption->text();
     }
+    for (const QString& t : {TextLines(text1), TextLines(text2)})
+        if (!t.isEmpty()) spoken << t;
+    spoken_ = spoken.join(QLatin1Char('\n'));
     AddTexts(text1, text2);
     AddOkButton();
     SetMinimumContentWidth(320);
@@ -554,10 +575,16 @@ GradeDialog::GradeDialog(QWidget* parent, int displayMode, int grade, int rightC
                                 QStringLiteral("Risposte esatte: %1 su %2").arg(rightCount).arg(questionCount),
                                 look_.Font(30), kInk),
                        0, Qt::AlignHCenter);
+    spoken_ = QStringLiteral("Il tuo voto: %1\n%2\nRisposte esatte: %3 su %4")
+                  .arg(g)
+                  .arg(QString::fromUtf8(look.word))
+                  .arg(rightCount)
+                  .arg(questionCount);
     if (displayMode != 0) {
         const long long wrong = std::max(0LL, static_cast<long long>(questionCount) - rightCount);
         layout_->addWidget(MakeLine(this, "errors", QStringLiteral("Errori: %1").arg(wrong), look_.Font(26), kInk), 0,
                            Qt::AlignHCenter);
+        spoken_ += QStringLiteral("\nErrori: %1").arg(wrong);
     }
     AddOkButton();
     Finish();
@@ -567,6 +594,7 @@ GradeDialog::GradeDialog(QWidget* parent, int displayMode, int grade, int rightC
 
 NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : FeedbackDialog(parent, kNameTheme) {
     AddTopRow(QStringLiteral("name"), 96, QStringLiteral("Scrivi il tuo nome"), 42);
+    spoken_ = QStringLiteral("Scrivi il tuo nome");
 
     static const char* const kLabels[3] = {"Nome e cognome", "Classe", "Scuola"};
     auto* grid = new QGridLayout;

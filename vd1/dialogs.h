@@ -96,6 +96,7 @@ public:
 
 protected:
     FeedbackDialog(QWidget* parent, const Theme& theme);
+    // The dialog's words also go to the voice, the first time it is shown.
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     // Lets a key pressed in the dialog and held repeat in its text fields (holding Backspace),
@@ -116,11 +117,13 @@ protected:
     Look look_;
     Theme theme_;
     QBoxLayout* layout_;
+    QString spoken_;  // what the voice says, one part a line
 
 private:
     QSet<int> pressedHere_;  // keys whose press came while the dialog was shown
     QHash<int, quint64> releasedAt_;  // the time of each key's last release
     bool heldKeysInFields_ = false;
+    bool said_ = false;
 };
 
 // esatto1..esatto3: a praise and its picture, closing by itself after 1.5 s, at a key or a click.
@@ -172,5 +175,8 @@ QString CleanLine(const QString& line);
 
 // The window the dialogs belong to: the program's active window, if any.
 QWidget* HostWindow();
+
+// Where the dialogs' words go (voce1); null: nowhere.
+void SetVoice(void (*say)(void* user, const char* text), void* user);
 
 }  // namespace vd1

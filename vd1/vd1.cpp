@@ -82,4 +82,6 @@ void getname(char* line1, char* line2, char* line3, uint8_t* flag) {
     });
 }
 
+void voce1(void (*say)(void* user, const char* text), void* user) { vd1::SetVoice(say, user); }
+
 }  // extern "C"

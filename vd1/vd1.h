@@ -42,6 +42,10 @@ VD1_API void messaggio1(const char* text);
    returns the edited lines and sets *flag to 1; Escape or "Annulla" leaves the buffers as
    they were and sets *flag to 0. The flag's value on entry is not used. */
 VD1_API void getname(char* line1, char* line2, char* line3, uint8_t* flag);
+/* The voice: from now on say(user, text) is called with the words of each dialog as it opens
+   (its heading, its texts, the grade and the count, the name dialog's title; UTF-8, one part a
+   line), and says them. The host decides whether they are said aloud; null: nothing is said. */
+VD1_API void voce1(void (*say)(void* user, const char* text), void* user);
 
 #ifdef __cplusplus
 }

@@ -47,6 +47,7 @@ std::unique_ptr<Vd1Feedback> Vd1Feedback::Load(const QString& dir, QString* erro
     bind(fb->messaggio1_, "messaggio1");
     bind(fb->getname_, "getname");
     if (!ok) return nullptr;
+    fb->voce1_ = reinterpret_cast<void (*)(SayFn, void*)>(fb->lib_.resolve("voce1"));
     return fb;
 }
 
@@ -83,4 +84,8 @@ void Vd1Feedback::getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_
     l2 = FromBuffer(b);
     l3 = FromBuffer(c);
     flag = f;
+}
+
+void Vd1Feedback::SetVoice(SayFn say, void* user) {
+    if (voce1_) voce1_(say, user);
 }

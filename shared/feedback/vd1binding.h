@@ -23,6 +23,12 @@ public:
     void messaggio1(const QByteArray& text) override;
     void getname(QByteArray& line1, QByteArray& line2, QByteArray& line3, uint8_t& flag) override;
 
+    // Hands libvd1 the program's voice: say(user, text) with the words of each dialog as it
+    // opens (UTF-8); null stops it. The library's one operation beyond the nine; one without
+    // it keeps its dialogs silent.
+    using SayFn = void (*)(void* user, const char* text);
+    void SetVoice(SayFn say, void* user);
+
 private:
     Vd1Feedback() = default;
 
@@ -41,4 +47,5 @@ private:
     Scaduto1Fn scaduto1_ = nullptr;
     Text1Fn messaggio1_ = nullptr;
     GetnameFn getname_ = nullptr;
+    void (*voce1_)(SayFn, void*) = nullptr;
 };

@@ -1,6 +1,6 @@
 // What every window of a program is handed: the four seams (working directory, screen and
-// date in Environment; feedback; random draws) plus the error box, the help window and the
-// way the program ends. The programs fill it from the system; tests fill it with fakes.
+// date in Environment; feedback; random draws) plus the error box, the help window, the voice
+// and the way the program ends. The programs fill it from the system; tests fill it with fakes.
 #pragma once
 
 #include "core/environment.h"
@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "core/scaling.h"
 #include "feedback/feedback.h"
+#include "voice/voice.h"
 
 #include <QString>
 #include <functional>
@@ -40,7 +41,16 @@ struct AppContext {
     RandomSource* random = nullptr;
     ErrorBox* errors = nullptr;
     HelpViewer* help = nullptr;
+    Voice* voice = nullptr;  // none: nothing is said
     std::function<void()> quit;  // ends the program
 
     Scaler Scaling() const { return Scaler(env.screen); }
+    // Reads a text of the suite aloud when the voice is chosen; returns at once.
+    void Say(const QString& text) const {
+        if (voice) voice->Say(text);
+    }
+    // The same for words already made (SpokenWords and friends).
+    void SayWords(const QString& words) const {
+        if (voice) voice->SayWords(words);
+    }
 };

@@ -3,7 +3,9 @@
 #include "errorbox.h"
 #include "feedback/vd1binding.h"
 #include "fonts.h"
+#include "frame.h"
 #include "helpwindow.h"
+#include "voice/enginespeech.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,7 +96,7 @@ int RunProgram(int argc, char** argv, const char* programName, const ProgramBuil
         QCoreApplication::installTranslator(&qtItalian);
 
     QString error;
-    std::unique_ptr<Feedback> feedback = Vd1Feedback::Load(QCoreApplication::applicationDirPath(), &error);
+    std::unique_ptr<Vd1Feedback> feedback = Vd1Feedback::Load(QCoreApplication::applicationDirPath(), &error);
     if (!feedback) {
         QMessageBox::critical(nullptr, QStringLiteral("Vindolo"), error);
         return 2;
@@ -114,12 +116,24 @@ int RunProgram(int argc, char** argv, const char* programName, const ProgramBuil
     ctx.random = &random;
     ctx.errors = &errors;
     ctx.help = &help;
+    // The voice, and libvd1's dialogs speaking through it; the speech libraries are loaded
+    // only once the first window is on the screen, and only when the voice is chosen.
+    EngineSpeech speech(QCoreApplication::applicationDirPath());
+    Voice voice(ctx.env.workDir, &speech);
+    ctx.voice = &voice;
+    feedback->SetVoice(&Voice::SayFromLibrary, &voice);
     // Ends the program even while a hidden main window would keep Qt running.
     ctx.quit = [] { QCoreApplication::exit(0); };
     QApplication::setQuitOnLastWindowClosed(false);
 
     std::shared_ptr<void> windows = build(ctx);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        new DeferredWindows(w, [&voice] { voice.Start(); });
+        break;
+    }
     const int rc = app.exec();
     windows.reset();
+    feedback->SetVoice(nullptr, nullptr);
     return rc;
 }

@@ -267,8 +267,8 @@ TEST_F(Launcher, ExerciseMenuShowsItsCaptionsInOrder) {
     for (QAction* a : w->PopupMenu2()->actions()) results << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(results, (QStringList{"Controlla gli ultimi risultati", "controlla i risultati precedenti",
                                     "Andamento dei risultati", "Schede di esercizi da stampare", "-",
-                                    "cambia il nome di chi esegue gli esercizi", "-", "Help",
-                                    "informazioni sul programma"}));
+                                    "cambia il nome di chi esegue gli esercizi", "-",
+                                    "Leggi ad alta voce domande e risposte", "Help", "informazioni sul programma"}));
 }
 
 namespace {

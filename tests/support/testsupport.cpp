@@ -2,6 +2,8 @@
 
 #include "core/texts.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 
@@ -55,7 +57,44 @@ void RecordingHelp::ShowTopic(const QString& helpFile, const QString& topic) {
     topics.push_back(helpFile.toStdString() + "#" + topic.toStdString());
 }
 
-SessionTest::SessionTest() {
+void RecordingSpeech::Start(std::function<void(SpeechAnswer)> a) {
+    ++starts;
+    if (answerLater) waiting_.push_back(std::move(a));
+    else if (a) a(answer);
+}
+
+void RecordingSpeech::Answer(SpeechAnswer a) {
+    answer = a;
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& w : waiting)
+        if (w) w(a);
+}
+
+Vd1Feedback& RealLibvd1() {
+    static std::unique_ptr<Vd1Feedback> lib = [] {
+        QString error;
+        auto loaded = Vd1Feedback::Load(QStringLiteral(VD1_DIR), &error);
+        if (!loaded) ADD_FAILURE() << error.toStdString();
+        return loaded;
+    }();
+    return *lib;
+}
+
+DialogCloser::DialogCloser() : timer_(new QTimer) {
+    timer_->setInterval(5);
+    QObject::connect(timer_, &QTimer::timeout, [this] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        d->accept();
+        ++closed;
+    });
+    timer_->start();
+}
+
+DialogCloser::~DialogCloser() { delete timer_; }
+
+SessionTest::SessionTest() : voice(dir.path(), &speech) {
     ctx.env.workDir = dir.path();
     ctx.env.screen = QSize(640, 480);
     ctx.env.available = QRect(0, 0, 640, 480);
@@ -65,6 +104,7 @@ SessionTest::SessionTest() {
     ctx.random = &random;
     ctx.errors = &errors;
     ctx.help = &help;
+    ctx.voice = &voice;
     ctx.quit = [this] { ++quits; };
     WriteFile(QStringLiteral("lm1.ini"), QByteArray(960, '\0'));
 }
@@ -89,6 +129,8 @@ void SessionTest::Remove(const QString& name) const { QFile::remove(Path(name));
 void SessionTest::WritePupil(const QByteArray& l1, const QByteArray& l2, const QByteArray& l3) const {
     WriteFile(QStringLiteral("alunno.att"), l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n");
 }
+
+void SessionTest::ChooseVoice() const { WriteFile(QStringLiteral("vindolo.ini"), "[Voice]\nReadAloud=true\n"); }
 
 void SessionTest::SetScreen(int w, int h) {
     ctx.env.screen = QSize(w, h);

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "core/lumetvar.h"
+#include "feedback/vd1binding.h"
 #include "ui/context.h"
+#include "voice/speech.h"
+#include "voice/voice.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -76,8 +80,52 @@ public:
     std::vector<std::string> topics;  // "file#topic"
 };
 
+// Records the words said, in UTF-8; Start answers at once, or when Answer is called.
+class RecordingSpeech : public Speech {
+public:
+    void Start(std::function<void(SpeechAnswer)> answer) override;
+    void Say(const QString& words) override { said.push_back(words.toStdString()); }
+    // Gives the answer to the Starts that wait for it.
+    void Answer(SpeechAnswer a);
+
+    std::vector<std::string> said;
+    int starts = 0;
+    SpeechAnswer answer = SpeechAnswer::Ready;  // what Start answers
+    bool answerLater = false;                   // Start waits for Answer
+
+    std::string Last() const { return said.empty() ? std::string() : said.back(); }
+
+private:
+    std::vector<std::function<void(SpeechAnswer)>> waiting_;
+};
+
+// The real libvd1.so of the build, loaded once through the programs' binding.
+Vd1Feedback& RealLibvd1();
+
+// The real libvd1 saying its dialogs' words through a voice, for the life of the object.
+class SpeakingLibvd1 {
+public:
+    explicit SpeakingLibvd1(Voice& voice) { RealLibvd1().SetVoice(&Voice::SayFromLibrary, &voice); }
+    ~SpeakingLibvd1() { RealLibvd1().SetVoice(nullptr, nullptr); }
+    SpeakingLibvd1(const SpeakingLibvd1&) = delete;
+    SpeakingLibvd1& operator=(const SpeakingLibvd1&) = delete;
+};
+
+// Closes every modal dialog as soon as it is shown, as a pupil pressing OK would, for tests
+// that open the real libvd1's dialogs.
+class DialogCloser {
+public:
+    DialogCloser();
+    ~DialogCloser();
+    int closed = 0;
+
+private:
+    QTimer* timer_;
+};
+
 // A working directory of its own with "lm1.ini" (12 records of zeros), and a context whose
-// screen is 640 x 480 and whose date is 20/12/26.
+// screen is 640 x 480 and whose date is 20/12/26. Its voice is off until ChooseVoice, and
+// says what it says into speech.
 class SessionTest : public ::testing::Test {
 protected:
     SessionTest();
@@ -90,12 +138,16 @@ protected:
     void WritePupil(const QByteArray& line1, const QByteArray& line2 = "", const QByteArray& line3 = "") const;
     // Screen size for windows created after the call.
     void SetScreen(int w, int h);
+    // The voice chosen in the suite's settings file, as the launcher leaves it.
+    void ChooseVoice() const;
 
     QTemporaryDir dir;
     ScriptedRandom random;
     RecordingFeedback feedback;
     RecordingErrorBox errors;
     RecordingHelp help;
+    RecordingSpeech speech;
+    Voice voice;
     AppContext ctx;
     int quits = 0;
 };

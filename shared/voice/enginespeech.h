@@ -1,0 +1,31 @@
+// The real voice: libvoce.so, bound by name from the programs' own folder when it is first
+// needed, so that the speech libraries are loaded only then. A library that cannot be
+// loaded (the speech packages missing) answers NoEngine; nothing else changes.
+#pragma once
+
+#include "speech.h"
+
+#include <QLibrary>
+#include <QTimer>
+#include <cstdint>
+#include <vector>
+
+class EngineSpeech : public Speech {
+public:
+    explicit EngineSpeech(const QString& dir);
+    void Start(std::function<void(SpeechAnswer)> answer) override;
+    void Say(const QString& words) override;
+
+private:
+    bool Load();
+    void Poll();
+
+    QString dir_;
+    QLibrary lib_;
+    bool tried_ = false;
+    void (*start_)() = nullptr;
+    int32_t (*state_)() = nullptr;
+    void (*say_)(const char*) = nullptr;
+    QTimer poll_;
+    std::vector<std::function<void(SpeechAnswer)>> waiting_;
+};

@@ -1,0 +1,78 @@
+#include "voice.h"
+
+#include "core/spokenwords.h"
+#include "core/suitesettings.h"
+
+namespace {
+
+constexpr const char* kChoiceKey = "Voice/ReadAloud";
+
+}  // namespace
+
+Voice::Voice(const QString& workDir, Speech* speech) : workDir_(workDir), speech_(speech) {}
+
+bool Voice::Chosen() {
+    if (!chosen_) chosen_ = OpenSuiteSettings(workDir_)->value(QLatin1String(kChoiceKey), false).toBool();
+    return *chosen_;
+}
+
+bool Voice::Choose(bool on) {
+    auto settings = OpenSuiteSettings(workDir_);
+    settings->setValue(QLatin1String(kChoiceKey), on);
+    settings->sync();
+    if (settings->status() != QSettings::NoError) return false;
+    chosen_ = on;
+    if (on) StartEngine();
+    return true;
+}
+
+void Voice::Start() {
+    if (Chosen()) StartEngine();
+}
+
+void Voice::Probe(std::function<void(SpeechAnswer)> answer) {
+    if (answer_) {
+        if (answer) answer(*answer_);
+        return;
+    }
+    if (answer) probes_.push_back(std::move(answer));
+    StartEngine();
+}
+
+void Voice::StartEngine() {
+    if (started_ || !speech_) return;
+    started_ = true;
+    speech_->Start([this](SpeechAnswer a) {
+        answer_ = a;
+        auto probes = std::move(probes_);
+        probes_.clear();
+        for (auto& p : probes) p(a);
+    });
+}
+
+void Voice::Say(const QString& text) {
+    if (!speech_ || !Chosen()) return;
+    SayWords(SpokenWords(text));
+}
+
+void Voice::SayWords(const QString& words) {
+    if (!speech_ || !Chosen() || words.isEmpty()) return;
+    if (answer_ && *answer_ != SpeechAnswer::Ready) return;
+    StartEngine();
+    speech_->Say(words);
+}
+
+void Voice::SayFromLibrary(void* user, const char* text) {
+    if (user && text) static_cast<Voice*>(user)->Say(QString::fromUtf8(text));
+}
+
+QString VoiceInstallHint(SpeechAnswer answer) {
+    switch (answer) {
+    case SpeechAnswer::Ready: return {};
+    case SpeechAnswer::NoItalianVoice:
+        return QStringLiteral("Manca una voce italiana: installa il pacchetto speech-dispatcher-espeak-ng.");
+    case SpeechAnswer::NoEngine: break;
+    }
+    return QStringLiteral("Per leggere ad alta voce installa i pacchetti qt6-speech-speechd-plugin, "
+                          "speech-dispatcher e speech-dispatcher-espeak-ng.");
+}
