@@ -11,6 +11,9 @@ packages=(
   xvfb xauth x11-utils libx11-dev libxdamage-dev
   clang libclang-rt-14-dev
   dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
+  # The voice: Qt TextToSpeech (its headers need QtQmlIntegration's), the speech server and
+  # espeak-ng's Italian voice; the tests run the server with libao's null output.
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
 )
 
 missing=()

@@ -523,3 +523,52 @@ TEST_F(ContarelloTest, FailedRecordingAfterStopCutTheDrawingFinishesItAndOpensTh
     EXPECT_EQ(DecodeResults(ReadFile("abc_def_.rs1")).size(), 1u);
     EXPECT_EQ(quits, 1);
 }
+
+// ---- The voice
+
+TEST_F(ContarelloTest, WithTheVoiceOnTheOperationIsSaidAsItAppears) {
+    ChooseVoice();
+    const struct {
+        int kind;
+        std::initializer_list<int> draws;
+        const char* said;
+    } cases[] = {
+        {0, {4, 6}, "sette più cinque"},
+        {1, {2, 8}, "dodici meno tre"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        Choices(c.kind, 1, 2, 0);
+        Open();
+        Start(c.draws);
+        EXPECT_EQ(speech.Last(), c.said);
+        program.reset();
+    }
+}
+
+TEST_F(ContarelloTest, WithTheVoiceOnAWrongAnswersExplanationIsSaidThenTheNextOperation) {
+    ChooseVoice();
+    SpeakingLibvd1 speaking(voice);
+    ctx.feedback = &RealLibvd1();
+    Choices(0, 1, 2, 0);
+    Open();
+    DialogCloser closer;
+    Start({4, 6});  // 7 + 5
+    random.Push({0, 0});  // 1 + 1
+    Type("13");
+    EXPECT_EQ(closer.closed, 1);
+    EXPECT_EQ(speech.said, (std::vector<std::string>{"sette più cinque", "Ops! sette più cinque fa dodici", "uno più uno"}));
+}
+
+TEST_F(ContarelloTest, WithTheVoiceOffNothingIsSaid) {
+    SpeakingLibvd1 speaking(voice);
+    ctx.feedback = &RealLibvd1();
+    Choices(0, 1, 2, 0);
+    Open();
+    DialogCloser closer;
+    Start({4, 6});
+    random.Push({0, 0});
+    Type("13");
+    EXPECT_EQ(closer.closed, 1);
+    EXPECT_TRUE(speech.said.empty());
+}

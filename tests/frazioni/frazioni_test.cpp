@@ -593,3 +593,70 @@ TEST_F(FrazTest, ComparisonTimesOutOnTheTickThatFillsTheBar) {
     EXPECT_EQ(F4().Gauge1->Progress(), 0);
     EXPECT_TRUE(F4().Timer1->isActive());
 }
+
+// ---- The voice
+
+TEST_F(FrazTest, WithTheVoiceOnEachQuestionOfEachKindIsSaidInWords) {
+    ChooseVoice();
+    const struct {
+        int32_t slot;
+        std::vector<int> draws;
+        const char* said;
+    } cases[] = {
+        {2, {2, 2, 5}, "tre quarti di ventiquattro"},
+        {1, {0, 0, 0}, "un mezzo di due"},  // guided
+        {12, {2, 2, 4}, "tre quarti di un numero sono quindici: qual è il numero?"},
+        {12, {0, 0, 2}, "un mezzo di un numero è tre: qual è il numero?"},
+        {21, {8, 8}, "uno meno nove decimi"},
+        {42, {1, 1, 1, 2, 5, 1}, "scrivi zero virgola venticinque come frazione"},
+        {51, {1, 1, 1, 1, 7, 1}, "scrivi sette centesimi come numero decimale"},
+        {37, {6, 8, 4, 5}, "confronta sette noni e cinque sesti"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        Settings(0, c.slot);
+        Open();
+        Start(c.draws);
+        EXPECT_EQ(speech.Last(), c.said);
+        program.reset();
+    }
+}
+
+TEST_F(FrazTest, WithTheVoiceOnTheExplanationsAndHintsAreSaid) {
+    ChooseVoice();
+    SpeakingLibvd1 speaking(voice);
+    ctx.feedback = &RealLibvd1();
+    DialogCloser closer;
+    Settings(0, 37);
+    Open();
+    Start({3, 7, 0, 1});  // 4/8 and 1/2
+    random.Push({6, 8, 4, 5});
+    QTest::mouseClick(F4().Button2, Qt::LeftButton);  // "<": wrong
+    EXPECT_EQ(speech.said, (std::vector<std::string>{"confronta quattro ottavi e un mezzo",
+                                                     "Ops! quattro ottavi è uguale a un mezzo",
+                                                     "confronta sette noni e cinque sesti"}));
+    program.reset();
+    speech.said.clear();
+
+    Settings(0, 1);
+    Open();
+    Start({2, 2, 2});  // 3/4 of 12, guided
+    Answer(F1().Edit1, "4");
+    Answer(F1().Edit2, "4");
+    EXPECT_EQ(closer.closed, 2);
+    EXPECT_EQ(speech.said, (std::vector<std::string>{"tre quarti di dodici",
+                                                     "Un aiuto per te. No, dodici diviso quattro fa tre"}));
+}
+
+TEST_F(FrazTest, WithTheVoiceOffNothingIsSaid) {
+    SpeakingLibvd1 speaking(voice);
+    ctx.feedback = &RealLibvd1();
+    DialogCloser closer;
+    Settings(0, 37);
+    Open();
+    Start({3, 7, 0, 1});
+    random.Push({6, 8, 4, 5});
+    QTest::mouseClick(F4().Button2, Qt::LeftButton);
+    EXPECT_EQ(closer.closed, 1);
+    EXPECT_TRUE(speech.said.empty());
+}

@@ -341,3 +341,58 @@ TEST_F(TabTest, StopRecordsTheSessionWithItsCodeCutToTwelve) {
     EXPECT_EQ(recs[0].ExtraKind, 0);
     EXPECT_EQ(quits, 1);
 }
+
+// ---- The voice
+
+TEST_F(TabTest, WithTheVoiceOnEachQuestionIsSaidAsItAppears) {
+    ChooseVoice();
+    const struct {
+        int table, kind, multiplier;
+        const char* said;
+    } cases[] = {
+        {7, 0, 8, "Quanto fa sette per otto?"},
+        {8, 1, 7, "Quanto fa cinquantasei diviso otto?"},
+        {6, 0, 0, "Quanto fa sei per zero?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        Settings({{2, c.table}, {3, c.table}, {4, c.kind}});
+        Open();
+        Start(c.multiplier, 0);
+        EXPECT_EQ(speech.Last(), c.said);
+        program.reset();
+    }
+}
+
+TEST_F(TabTest, WithTheVoiceOnAWrongAnswersExplanationIsSaidThenTheNextQuestion) {
+    ChooseVoice();
+    SpeakingLibvd1 speaking(voice);
+    ctx.feedback = &RealLibvd1();
+    Settings({{2, 7}, {3, 7}});
+    Open();
+    DialogCloser closer;
+    Start(8, 0);
+    random.Push({3, 0});
+    Type("65");
+    EXPECT_EQ(closer.closed, 1);
+    EXPECT_EQ(speech.said, (std::vector<std::string>{"Quanto fa sette per otto?", "Ops! sette per otto fa cinquantasei",
+                                                     "Quanto fa sette per tre?"}));
+}
+
+TEST_F(TabTest, WithTheVoiceOffNothingIsSaidThroughAWholeSession) {
+    SpeakingLibvd1 speaking(voice);
+    ctx.feedback = &RealLibvd1();
+    WritePupil("Anna");
+    Settings({{2, 7}, {3, 7}});
+    Open();
+    DialogCloser closer;
+    Start(8, 0);
+    random.Push({3, 0});
+    Type("65");
+    random.Push({0, 1, 0});
+    Type("21");
+    QTest::mouseClick(Quiz().stopbtn, Qt::LeftButton);
+    EXPECT_EQ(closer.closed, 3);  // the error, the praise, the grade
+    EXPECT_TRUE(speech.said.empty());
+    EXPECT_EQ(speech.starts, 0);
+}

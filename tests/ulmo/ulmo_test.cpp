@@ -382,3 +382,67 @@ TEST_F(UlmoTest, WindowFillsTheScreenScaledByItsHeightAndLongQuestionsStayWhole)
     EXPECT_EQ(Win().Label1->text(), "5x 10000=");
     EXPECT_EQ(Win().Label1->font().pixelSize(), 32);
 }
+
+// ---- The voice
+
+TEST_F(UlmoTest, WithTheVoiceOnEachQuestionIsSaidWithItsUnitsInWords) {
+    ChooseVoice();
+    const struct {
+        int32_t choice;
+        std::initializer_list<int> draws;
+        const char* shown;
+        const char* target;
+        const char* said;
+    } cases[] = {
+        {6, FiveHundredByThousand, "500: 1000=", "", "cinquecento diviso mille"},
+        {6, ThreeFortyFiveTimesTen, "345x 10=", "", "trecentoquarantacinque per dieci"},
+        {11, MetresToCentimetres, "25 m =", "cm", "venticinque metri, quanti centimetri?"},
+        {17, {3, 6, 1, 4, 3, 4, 1}, "25,45 m =", "cm", "venticinque virgola quarantacinque metri, quanti centimetri?"},
+        {33, {0, 9, 0, 3, 6, 0}, "47 Mg (t) =", "kg", "quarantasette tonnellate, quanti chilogrammi?"},
+        {33, {6, 6, 0, 2, 4, 6}, "35 kg =", "Mg (t)", "trentacinque chilogrammi, quante tonnellate?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        Settings({{2, c.choice}});
+        Open();
+        Start(c.draws);
+        EXPECT_EQ(Win().Label1->text(), QString::fromLatin1(c.shown));
+        if (*c.target) {
+            EXPECT_EQ(Win().Label3->text(), QString::fromLatin1(c.target));
+        }
+        EXPECT_EQ(speech.Last(), c.said);
+        program.reset();
+    }
+}
+
+TEST_F(UlmoTest, WithTheVoiceOnAWrongAnswersExplanationIsSaidThenTheNextQuestion) {
+    ChooseVoice();
+    SpeakingLibvd1 speaking(voice);
+    ctx.feedback = &RealLibvd1();
+    Settings({{2, 11}});
+    Open();
+    DialogCloser closer;
+    Start(MetresToCentimetres);
+    Type("250");
+    random.Push(MetresToCentimetres);
+    Return();
+    EXPECT_EQ(closer.closed, 1);
+    EXPECT_EQ(speech.said,
+              (std::vector<std::string>{"venticinque metri, quanti centimetri?",
+                                        "Ops! venticinque metri uguale duemilacinquecento centimetri",
+                                        "venticinque metri, quanti centimetri?"}));
+}
+
+TEST_F(UlmoTest, WithTheVoiceOffNothingIsSaid) {
+    SpeakingLibvd1 speaking(voice);
+    ctx.feedback = &RealLibvd1();
+    Settings({{2, 6}});
+    Open();
+    DialogCloser closer;
+    Start(ThreeFortyFiveTimesTen);
+    Type("345");
+    random.Push(ThreeFortyFiveTimesTen);
+    Return();
+    EXPECT_EQ(closer.closed, 1);
+    EXPECT_TRUE(speech.said.empty());
+}

@@ -481,4 +481,78 @@ TEST(Vd1Name, Windows1252TextsRoundTripAndOtherCharactersBecomeQuestionMarks) {
     EXPECT_EQ(lines.l3, QByteArray("caff\xe8 ?\xf3" "d?"));
 }
 
+// The voice: what each dialog hands the host's voice as it opens
+
+std::vector<std::string> g_said;
+void RecordSaid(void* user, const char* text) {
+    EXPECT_EQ(user, &g_said);
+    g_said.push_back(text);
+}
+
+struct SaidCase {
+    const char* name;
+    std::function<void(Vd1Feedback&)> call;
+    const char* said;
+};
+
+void PrintTo(const SaidCase& c, std::ostream* os) { *os << c.name; }
+
+class Vd1Voice : public ::testing::TestWithParam<SaidCase> {
+protected:
+    Vd1Voice() {
+        g_said.clear();
+        Library().SetVoice(&RecordSaid, &g_said);
+    }
+    ~Vd1Voice() override { Library().SetVoice(nullptr, nullptr); }
+};
+
+TEST_P(Vd1Voice, EachDialogHandsItsWordsToTheVoiceOnceAsItOpens) {
+    const SaidCase& c = GetParam();
+    WithDialog([&] { c.call(Library()); },
+               [&](QDialog* d) {
+                   // Said while the pupil sees it, not after.
+                   EXPECT_EQ(g_said, std::vector<std::string>{c.said});
+                   d->hide();
+                   d->show();
+                   d->accept();
+               });
+    EXPECT_EQ(g_said, std::vector<std::string>{c.said});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, Vd1Voice,
+    ::testing::Values(
+        SaidCase{"esatto1", [](Vd1Feedback& l) { l.esatto1(); }, "Esatto!"},
+        SaidCase{"esatto3", [](Vd1Feedback& l) { l.esatto3(); }, "Fantastico!"},
+        SaidCase{"errore1", [](Vd1Feedback& l) { l.errore1("", "RIPROVA"); }, "Ops!\nRIPROVA"},
+        SaidCase{"errore1_first", [](Vd1Feedback& l) { l.errore1("7 + 5 = 12", ""); }, "Ops!\n7 + 5 = 12"},
+        SaidCase{"errore1_comparison", [](Vd1Feedback& l) { l.errore1("3\r-----  <\r4", "5\r-----\r6"); },
+                 "Ops!\n3\n-----  <\n4\n5\n-----\n6"},
+        SaidCase{"errore2", [](Vd1Feedback& l) { l.errore2("8 + 7 = 15 scrivo 5 e porto 1"); },
+                 "Guarda bene!\n8 + 7 = 15 scrivo 5 e porto 1"},
+        SaidCase{"messaggio1", [](Vd1Feedback& l) { l.messaggio1("No, 12 : 4 = 3"); }, "Un aiuto per te\nNo, 12 : 4 = 3"},
+        SaidCase{"scaduto1", [](Vd1Feedback& l) { l.scaduto1(1, "", "7 x 3 = 21"); },
+                 "Tempo scaduto!\nEcco la risposta giusta:\n7 x 3 = 21"},
+        SaidCase{"scaduto1_mode0", [](Vd1Feedback& l) { l.scaduto1(0, "", "7 x 3 = 21"); }, "Tempo scaduto!"},
+        SaidCase{"voto3", [](Vd1Feedback& l) { l.voto3(1, 4, 7, 10); },
+                 "Il tuo voto: 4\nMolto bene!\nRisposte esatte: 7 su 10\nErrori: 3"},
+        SaidCase{"voto3_mode0", [](Vd1Feedback& l) { l.voto3(0, 2, 13, 20); },
+                 "Il tuo voto: 2\nAbbastanza bene!\nRisposte esatte: 13 su 20"},
+        SaidCase{"getname",
+                 [](Vd1Feedback& l) {
+                     QByteArray a, b, c;
+                     uint8_t flag = 1;
+                     l.getname(a, b, c, flag);
+                 },
+                 "Scrivi il tuo nome"}),
+    [](const ::testing::TestParamInfo<SaidCase>& info) { return std::string(info.param.name); });
+
+TEST(Vd1VoiceOff, WithoutAVoiceTheDialogsSayNothingAndStillWork) {
+    g_said.clear();
+    Library().SetVoice(&RecordSaid, &g_said);
+    Library().SetVoice(nullptr, nullptr);
+    WithDialog([] { Library().errore1("", "RIPROVA"); }, [](QDialog* d) { CloseBy(d, Close::Enter); });
+    EXPECT_TRUE(g_said.empty());
+}
+
 }  // namespace
