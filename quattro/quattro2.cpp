@@ -342,6 +342,12 @@ void TQUATTRO2F::ShowStartPanel() {
     ok3->setVisible(panel.Ok3Visible);
     divisostart->setVisible(panel.Visible);
     if (ok3Appears && panel.Visible) ok3->setFocus(Qt::OtherFocusReason);
+    // Each explanation of the start panel is said as it appears.
+    const QString explanation = panel.Visible && panel.ExplanationVisible ? spiegodiviso->text() : QString();
+    if (explanation != startExplanation_) {
+        startExplanation_ = explanation;
+        ctx_.Say(explanation);
+    }
 }
 
 void TQUATTRO2F::ScoreChanged() { UpdateScore(); }

@@ -86,5 +86,6 @@ private:
 
     QuattroState& state_;
     ColumnSheet sheet_;
-    QString arrowMessage_;  // the arrow panel's message last said
+    QString arrowMessage_;      // the arrow panel's message last said
+    QString startExplanation_;  // the start panel's explanation last said
 };

@@ -161,10 +161,23 @@ std::vector<Token> Tokenize(const QString& line) {
             }
             out.push_back(t);
         } else if (c.isLetter()) {
-            const qsizetype start = i;
-            while (i < n && line.at(i).isLetter()) ++i;
-            if (i < n && (line.at(i) == QLatin1Char('\'') || line.at(i) == QChar(0x2019))) ++i;  // E', l', po'
-            out.push_back({T::Word, line.mid(start, i - start), {}});
+            QString word;
+            for (; i < n; ++i) {
+                const QChar l = line.at(i);
+                if (l.isLetter()) {
+                    word += l;
+                } else if (l == QLatin1Char('0') && !word.isEmpty() && word.back().isUpper() && i + 1 < n &&
+                           (line.at(i + 1) == QLatin1Char('\'') || line.at(i + 1).isUpper())) {
+                    word += QLatin1Char('O');  // "PU0'": an O typed as a zero
+                } else {
+                    break;
+                }
+            }
+            if (i < n && (line.at(i) == QLatin1Char('\'') || line.at(i) == QChar(0x2019))) {  // E', l', po'
+                word += QLatin1Char('\'');
+                ++i;
+            }
+            out.push_back({T::Word, word, {}});
         } else if (c == QLatin1Char('-')) {
             const qsizetype start = i;
             while (i < n && line.at(i) == QLatin1Char('-')) ++i;
@@ -189,6 +202,25 @@ std::vector<Token> Tokenize(const QString& line) {
     return out;
 }
 
+// A word in capitals whose last vowel is written with an apostrophe for its accent:
+// "PERCHE'" perché, "PUO'" può, "COSI'" così, "E'" è; an apostrophe after a consonant
+// ("COM'") elides.
+QString Accented(const QString& lower) {
+    if (lower.size() < 2 || !lower.endsWith(QLatin1Char('\''))) return lower;
+    const QChar v = lower.at(lower.size() - 2);
+    QChar accented;
+    switch (v.unicode()) {
+    case 'a': accented = QChar(0xE0); break;
+    case 'e': accented = lower.endsWith(QLatin1String("che\'")) ? QChar(0xE9) : QChar(0xE8); break;
+    case 'i': accented = QChar(0xEC); break;
+    case 'o': accented = QChar(0xF2); break;
+    case 'u': accented = QChar(0xF9); break;
+    default: return lower;
+    }
+    return lower.left(lower.size() - 2) + accented;
+}
+
+// A word written in capitals: two letters at least, or one before an apostrophe ("C'E'").
 bool IsAllCapitals(const QString& word) {
     int letters = 0;
     for (QChar c : word) {
@@ -196,7 +228,13 @@ bool IsAllCapitals(const QString& word) {
         if (!c.isUpper()) return false;
         ++letters;
     }
-    return letters >= 2;
+    return letters >= 2 || (letters == 1 && word.endsWith(QLatin1Char('\'')));
+}
+
+// "l'", "com'": the apostrophe of an elision, which binds the word to the next one.
+bool Elides(const QString& word) {
+    if (word.size() < 2 || !word.endsWith(QLatin1Char('\''))) return false;
+    return !QStringLiteral("aeiou\u00E0\u00E8\u00E9\u00EC\u00F2\u00F9").contains(word.at(word.size() - 2).toLower());
 }
 
 // Words of one line (or of one fraction written over three lines), and whether it ends
@@ -207,6 +245,16 @@ struct Spoken {
 };
 
 Spoken Speak(const std::vector<Token>& tokens, bool sentenceStart) {
+    // A line written all in capitals: its one-letter words too ("E", "A") are small letters.
+    bool capitalsLine = false;
+    for (const Token& t : tokens) {
+        if (t.type != T::Word || t.a.size() < 2) continue;
+        if (!IsAllCapitals(t.a)) {
+            capitalsLine = false;
+            break;
+        }
+        capitalsLine = true;
+    }
     QStringList out;
     bool operation = false;  // an operation since the start or the last "="
     bool open = false;
@@ -257,8 +305,8 @@ Spoken Speak(const std::vector<Token>& tokens, bool sentenceStart) {
             if (w == QLatin1String("E'") || w == QLatin1String("e'") || w == QString(QChar(0xE9)) ||
                 w == QString(QChar(0xC9))) {
                 w = QString(QChar(0xE8));
-            } else if (IsAllCapitals(w)) {
-                w = w.toLower();
+            } else if (IsAllCapitals(w) || (capitalsLine && w.size() == 1 && w.at(0).isUpper())) {
+                w = Accented(w.toLower());
                 if (sentenceStart) w[0] = w.at(0).toUpper();
             }
             add(w);
@@ -294,7 +342,12 @@ Spoken Speak(const std::vector<Token>& tokens, bool sentenceStart) {
         }
         if (!out.isEmpty()) sentenceStart = t.type == T::Punct && t.a != QLatin1String(",") && t.a != QLatin1String(";");
     }
-    return {out.join(QLatin1Char(' ')), open};
+    QString words;
+    for (const QString& w : out) {
+        if (!words.isEmpty() && !Elides(words.section(QLatin1Char(' '), -1))) words += QLatin1Char(' ');
+        words += w;
+    }
+    return {words, open};
 }
 
 bool IsLoneWholeNumber(const std::vector<Token>& line) {
@@ -364,8 +417,9 @@ QString SpokenWords(const QString& text) {
     QString words;
     bool open = false;
     for (const auto& line : merged) {
+        // A line that follows a finished one starts a sentence (the full stop is added below).
         const bool start = words.isEmpty() || words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char('!')) ||
-                           words.endsWith(QLatin1Char('?'));
+                           words.endsWith(QLatin1Char('?')) || (!open && words.back().isLetterOrNumber());
         const Spoken s = Speak(line, start && !open);
         if (s.words.isEmpty()) continue;
         if (!words.isEmpty()) {

@@ -2,6 +2,9 @@
 // explanation it shows, libvd1's dialogs and the arrow panel's message.
 #include "quattrotest.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 namespace {
 
 class QuattroVoiceTest : public QuattroTest {
@@ -36,6 +39,21 @@ TEST_F(QuattroVoiceTest, WithTheVoiceOnTheArrowPanelsMessageIsSaidAsItAppears) {
     EXPECT_EQ(speech.said, std::vector<std::string>{"Per spostare i numeri clicca sulle frecce"});
     QTest::mouseClick(Sheet().dx, Qt::LeftButton);
     EXPECT_EQ(speech.said.size(), 1u);  // said once, not at every move
+}
+
+TEST_F(QuattroVoiceTest, WithTheVoiceOnEachExplanationOfTheDivisionsStartPanelIsSaidAsItAppears) {
+    ChooseVoice();
+    Settings(32);  // 847 : 3
+    Open();
+    Ok({Nine(3), Nine(7), 4, Nine(8)});
+    EXPECT_TRUE(speech.said.empty());  // the choices are read by the pupil
+    QTest::mouseClick(Sheet().diviso2, Qt::LeftButton);
+    ASSERT_TRUE(Sheet().spiegodiviso->isVisible());
+    EXPECT_EQ(speech.said,
+              std::vector<std::string>{"No, bisogna cominciare con otto diviso tre. perché otto è maggiore di tre"});
+    QTest::mouseClick(Sheet().ok3, Qt::LeftButton);
+    QTest::keyClicks(Sheet().foglio, "2");
+    EXPECT_EQ(speech.said.size(), 1u);
 }
 
 TEST_F(QuattroVoiceTest, WithTheVoiceOffNothingIsSaid) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 struct NumberCase {
@@ -144,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "Il tuo voto: quattro. Molto bene! Risposte esatte: sette su dieci. Errori: tre"},
                       TextCase{"Tempo scaduto!\r\nEcco la risposta giusta:\r\n7 x 0 = 0",
                                "Tempo scaduto! Ecco la risposta giusta: sette per zero fa zero"},
+                      TextCase{"SI PU0' ESEGUIRE LA DIVISIONE COSI' COM'E'", "Si può eseguire la divisione così com'è"},
+                      TextCase{"IL DIVISORE HA 2 CIFRE DECIMALI\rDIVIDENDO E DIVISORE VANNO MOLTIPLICATI PER 100",
+                               "Il divisore ha due cifre decimali. Dividendo e divisore vanno moltiplicati per cento"},
+                      TextCase{"NO, \xC3\xA9 necessario cominciare con 125 : 5\rperch\xC3\xA9 12 \xC3\xA9 minore di 5",
+                               "No, è necessario cominciare con centoventicinque diviso cinque. perché dodici è minore di cinque"},
+                      TextCase{"PERCHE' NON C'E' UN NUMERO", "Perché non c'è un numero"},
+                      TextCase{"un po' d'acqua", "un po' d'acqua"},
                       TextCase{"Scegli \"Addizioni\".", "Scegli Addizioni."}, TextCase{"", ""},
                       TextCase{" \r\n ", ""}));
 
