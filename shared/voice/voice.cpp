@@ -73,6 +73,6 @@ QString VoiceInstallHint(SpeechAnswer answer) {
         return QStringLiteral("Manca una voce italiana: installa il pacchetto speech-dispatcher-espeak-ng.");
     case SpeechAnswer::NoEngine: break;
     }
-    return QStringLiteral("Per leggere ad alta voce installa i pacchetti qt6-speech-speechd-plugin, "
-                          "speech-dispatcher e speech-dispatcher-espeak-ng.");
+    return QStringLiteral("Per leggere ad alta voce installa i pacchetti\n"
+                          "qt6-speech-speechd-plugin, speech-dispatcher e speech-dispatcher-espeak-ng.");
 }

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 
 namespace {
 
@@ -57,18 +58,27 @@ QByteArray SampleResults(int count) {
     return out;
 }
 
-// The window with its open popup menu painted where it opened, as the pupil sees them.
+// The window with its open popup menu painted where it opened, as the pupil sees them, and
+// the tooltip shown over the menu, if any.
 void SaveWithMenu(Shot& shot, QWidget* window, QMenu* menu, const QString& name) {
     Shot::Wait(30);
     QPixmap picture = window->grab();
     const QPoint at = menu->pos() - window->geometry().topLeft();
     const QPixmap popup = menu->grab();
-    QPixmap sheet(std::max(picture.width(), at.x() + popup.width()), std::max(picture.height(), at.y() + popup.height()));
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTipLabel")) tip = w;
+    const QPoint tipAt = tip ? tip->pos() - window->geometry().topLeft() : QPoint();
+    const QPixmap tipPicture = tip ? tip->grab() : QPixmap();
+    QPixmap sheet(std::max({picture.width(), at.x() + popup.width(), tipAt.x() + tipPicture.width()}),
+                  std::max({picture.height(), at.y() + popup.height(), tipAt.y() + tipPicture.height()}));
     sheet.fill(Qt::darkGray);
     QPainter p(&sheet);
     p.drawPixmap(0, 0, picture);
     p.drawPixmap(at, popup);
+    if (tip) p.drawPixmap(tipAt, tipPicture);
     p.end();
+    if (tip) QToolTip::hideText();
     menu->close();
     QLabel label;
     label.setPixmap(sheet);
@@ -90,13 +100,50 @@ ShotScene menu1("launcher-menu1", [](Shot& shot) {
     SaveWithMenu(shot, &w, w.PopupMenu1(), QStringLiteral("PopupMenu1"));
 });
 
-ShotScene menu2("launcher-menu2", [](Shot& shot) {
+// A speech engine that answers at once as told and says nothing.
+class AnsweringSpeech : public Speech {
+public:
+    explicit AnsweringSpeech(SpeechAnswer answer) : answer_(answer) {}
+    void Start(std::function<void(SpeechAnswer)> answer) override { answer(answer_); }
+    void Say(const QString&) override {}
+
+private:
+    SpeechAnswer answer_;
+};
+
+// The results menu on a machine with an Italian voice (the voice off, or on) and on one
+// without, where the voice item is disabled and its hint says what to install.
+void ResultsMenu(Shot& shot, SpeechAnswer answer, bool voiceOn, const QString& name) {
     shot.WriteFile(QStringLiteral("Giulia_R.rs1"), SampleResults(3));
+    if (voiceOn) shot.WriteFile(QStringLiteral("vindolo.ini"), "[Voice]\nReadAloud=true\n");
+    AnsweringSpeech speech(answer);
+    Voice voice(shot.WorkDir(), &speech);
+    shot.ctx.voice = &voice;
     NoPrinter printers;
     Tlumetto1 w(shot.ctx, printers);
     w.show();
     w.BitBtn2Click();
-    SaveWithMenu(shot, &w, w.PopupMenu2(), QStringLiteral("PopupMenu2"));
+    if (answer != SpeechAnswer::Ready) {
+        QMenu* menu = w.PopupMenu2();
+        Shot::Wait(30);
+        const QRect item = menu->actionGeometry(w.VoiceItem());
+        QToolTip::showText(menu->mapToGlobal(item.bottomLeft() + QPoint(item.height(), item.height() / 2)),
+                           w.VoiceItem()->toolTip(), menu);
+    }
+    SaveWithMenu(shot, &w, w.PopupMenu2(), name);
+    shot.ctx.voice = nullptr;
+}
+
+ShotScene menu2("launcher-menu2", [](Shot& shot) {
+    ResultsMenu(shot, SpeechAnswer::Ready, false, QStringLiteral("PopupMenu2"));
+});
+
+ShotScene menu2Voice("launcher-menu2-voce", [](Shot& shot) {
+    ResultsMenu(shot, SpeechAnswer::Ready, true, QStringLiteral("PopupMenu2"));
+});
+
+ShotScene menu2NoVoice("launcher-menu2-senzavoce", [](Shot& shot) {
+    ResultsMenu(shot, SpeechAnswer::NoEngine, true, QStringLiteral("PopupMenu2"));
 });
 
 ShotScene info("launcher-info", [](Shot& shot) {
