@@ -22,7 +22,8 @@ TEST(FolderInstall, FirstInstallHoldsTheSuiteAndSettingsOfZerosAndNothingOfThePa
     const CommandRun r = Install(dest.path() + QStringLiteral("/vindolo"));
     ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
     const QString folder = dest.path() + QStringLiteral("/vindolo");
-    EXPECT_EQ(NamesIn(folder), (QStringList{"contarello", "frazioni", "help", "libandamento.so", "libvd1.so", "lm1.ini",
+    EXPECT_EQ(NamesIn(folder), (QStringList{"contarello", "frazioni", "help", "libandamento.so", "libvd1.so",
+                                            "libvoce.so", "lm1.ini",
                                             "lumetto", "quattro", "tab", "ulmo"}));
     for (const char* p : kPrograms) {
         const QFileInfo program(folder + QLatin1Char('/') + QLatin1String(p));

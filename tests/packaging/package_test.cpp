@@ -18,9 +18,10 @@
 namespace {
 
 // What the installation folder holds, and so what each data folder links to.
-const QStringList kSuiteNames = {QStringLiteral("contarello"),      QStringLiteral("frazioni"), QStringLiteral("help"),
-                                 QStringLiteral("libandamento.so"), QStringLiteral("libvd1.so"), QStringLiteral("lumetto"),
-                                 QStringLiteral("quattro"),         QStringLiteral("tab"),       QStringLiteral("ulmo")};
+const QStringList kSuiteNames = {
+    QStringLiteral("contarello"), QStringLiteral("frazioni"), QStringLiteral("help"),    QStringLiteral("libandamento.so"),
+    QStringLiteral("libvd1.so"),  QStringLiteral("libvoce.so"), QStringLiteral("lumetto"), QStringLiteral("quattro"),
+    QStringLiteral("tab"),        QStringLiteral("ulmo")};
 
 QString Architecture() { return RunCommand(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed(); }
 
@@ -138,6 +139,7 @@ TEST(Package, HoldsTheSuiteAndItsMenuEntryWithTheirModesAllOwnedByRoot) {
         {"./usr/lib/vindolo/libvd1.so", "-rw-r--r--"},
         {"./usr/lib/vindolo/libandamento.so", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/andamento.html", "-rw-r--r--"},
+        {"./usr/lib/vindolo/libvoce.so", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/", "drwxr-xr-x"},
         {"./usr/lib/vindolo/help/indice.html", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/lumetto.html", "-rw-r--r--"},
@@ -182,10 +184,12 @@ TEST(Package, ControlFieldsWithComputedDependenciesAndNoScriptThatTouchesData) {
         << fields.value(QStringLiteral("Maintainer")).toStdString();
 
     // Versioned C and C++ runtimes and the print support of the results viewer are what
-    // dpkg-shlibdeps finds; the fonts and the Qt packages of the plugins are named by hand.
+    // dpkg-shlibdeps finds (the voice's Qt TextToSpeech among them, from libvoce.so); the fonts,
+    // the Qt packages of the plugins and the voice's speech server are named by hand.
     const QString depends = fields.value(QStringLiteral("Depends"));
     for (const char* dep : {"libc6 (>= ", "libstdc++6 (>= ", "libqt6widgets6 (>= ", "libqt6printsupport6 (>= ",
-                            "libqt6svg6", "libqt6gui6", "fonts-liberation2"})
+                            "libqt6svg6", "libqt6gui6", "fonts-liberation2", "libqt6texttospeech6 (>= ",
+                            "qt6-speech-speechd-plugin", "speech-dispatcher,", "speech-dispatcher-espeak-ng"})
         EXPECT_TRUE(depends.contains(QLatin1String(dep))) << dep << " in " << depends.toStdString();
 
     const QString description = fields.value(QStringLiteral("Description"));
