@@ -4,6 +4,7 @@
 #include "voce.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QThread>
@@ -65,7 +66,9 @@ void Make() {
     g_state = anyEngine ? VOCE_NO_ITALIAN : VOCE_NO_ENGINE;
 }
 
-// When the application ends: the engine goes in its own thread, then the thread.
+// When the application ends (its windows already gone): the engine goes in its own thread,
+// after the making of it if that is still under way, then the thread. An engine that hangs
+// is left behind rather than keeping the process from ending.
 void Shut() {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_thread) return;
@@ -74,10 +77,10 @@ void Shut() {
         [] {
             delete g_tts;
             g_tts = nullptr;
+            QThread::currentThread()->quit();
         },
-        Qt::BlockingQueuedConnection);
-    g_thread->quit();
-    g_thread->wait();
+        Qt::QueuedConnection);
+    if (!g_thread->wait(QDeadlineTimer(10000))) return;
     delete g_home;
     delete g_thread;
     g_home = nullptr;

@@ -12,6 +12,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// Under the address sanitizer: the speech library parses the server's list of voices (some
+// thousands of lines) with strstr over the whole rest of the list, which the sanitizer's check
+// of every call makes quadratic (minutes instead of a second); and it keeps one reply of its
+// own for the life of the process.
+extern "C" const char* __asan_default_options() { return "intercept_strstr=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libspeechd.so\n"; }
+
 namespace {
 
 void Write(const QString& path, const QByteArray& text) {

@@ -64,7 +64,8 @@ TEST_F(VoiceTest, ASettingsFileThatCannotBeWrittenLeavesTheChoiceAsItWas) {
 }
 
 TEST_F(VoiceTest, ADamagedSettingsFileMeansTheVoiceIsOff) {
-    WriteFile(QStringLiteral("vindolo.ini"), QByteArray("\x00\xff[Voice\nReadAloud=\x01\x02", 23));
+    static const char damaged[] = "\x00\xff[Voice\nReadAloud=\x01\x02";
+    WriteFile(QStringLiteral("vindolo.ini"), QByteArray(damaged, sizeof damaged - 1));
     EXPECT_FALSE(voice.Chosen());
 }
 
