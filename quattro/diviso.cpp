@@ -259,16 +259,7 @@ void Division::diviso1Click() {
         }
         break;
     case 2:
-        ++st.PlacementTries;
-        panel.Height = 89;
-        panel.Diviso3Visible = false;
-        if (DivisorDec == 1) {
-            ++session.RightCount;
-            ok3Click();
-        } else {
-            ++st.PlacementErrors;
-            ShowExplanation(DecimalsText());
-        }
+        ChoosePowerOfTen(1);
         break;
     default: break;
     }
@@ -307,16 +298,7 @@ void Division::diviso2Click() {
         }
         break;
     case 2:
-        ++st.PlacementTries;
-        panel.Height = 89;
-        panel.Diviso3Visible = false;
-        if (DivisorDec == 2) {
-            ++session.RightCount;
-            ok3Click();
-        } else {
-            ++st.PlacementErrors;
-            ShowExplanation(DecimalsText());
-        }
+        ChoosePowerOfTen(2);
         break;
     default: break;
     }
@@ -328,21 +310,25 @@ void Division::diviso3Click() {
     StartPanelState& panel = s.StartPanel;
     // Only while the powers of ten are offered.
     if (StartPhase != 2 || !panel.Diviso3Visible) return;
-    SessionState& session = s.Session();
-    QuattroState& st = s.State();
-    ++session.QuestionCount;
-    ++st.PlacementTries;
+    ++s.Session().QuestionCount;
     panel.Diviso1Visible = panel.Diviso2Visible = false;
+    ChoosePowerOfTen(3);
+    AfterChoice();
+}
+
+void Division::ChoosePowerOfTen(int zeros) {
+    ColumnSheet& s = sheet_;
+    StartPanelState& panel = s.StartPanel;
+    ++s.State().PlacementTries;
     panel.Height = 89;
     panel.Diviso3Visible = false;
-    if (DivisorDec == 3) {
-        ++session.RightCount;
+    if (DivisorDec == zeros) {
+        ++s.Session().RightCount;
         ok3Click();
     } else {
-        ++st.PlacementErrors;
+        ++s.State().PlacementErrors;
         ShowExplanation(DecimalsText());
     }
-    AfterChoice();
 }
 
 void Division::ok3Click() {

@@ -75,6 +75,9 @@ private:
     bool CommaBefore(int p) const;
     // The explanation of a wrong power of ten, for the divisor's decimals.
     QByteArray DecimalsText() const;
+    // The answer "multiplied by 10, 100 or 1000", the power with this many zeros: right when
+    // the divisor has as many decimals.
+    void ChoosePowerOfTen(int zeros);
     void ShowExplanation(const QByteArray& text);
     // The choice of the first partial dividend made: its counters and the panel.
     void AfterChoice();

@@ -311,6 +311,20 @@ void ColumnSheet::StartMovingRow(bool second, int digitRow, int intDigits, int d
     WriteRowText(OriginRow + (second ? 1 : 2), text);
 }
 
+void ColumnSheet::CompleteDecimals(int row, int decDigits, int maxDecDigits) {
+    int col = TargetCommaCol + 2 * decDigits;
+    for (int missing = maxDecDigits - decDigits; missing > 0; --missing, col += 2) {
+        SetCell(col, row, " ");
+        SetCell(col + 1, row, "0");
+    }
+    SetCell(TargetCommaCol, row, ",");
+}
+
+void ColumnSheet::ShiftDigits(int digitRow, int shift) {
+    if (shift <= 0) return;
+    for (int p = 10; p >= 1; --p) D(digitRow, p) = p - shift >= 1 ? D(digitRow, p - shift) : 0;
+}
+
 void ColumnSheet::dxClick() {
     FocusForArrows();
     if (CommaMode) {

@@ -199,6 +199,12 @@ public:
     // That number as the second (or third) row to align: its text from column 1 of its row,
     // its start length and the column of its comma (or of the gap after its units digit).
     void StartMovingRow(bool second, int digitRow, int intDigits, int decDigits);
+    // An aligned row with fewer decimals than the longest: " " and "0" in each pair of columns
+    // after its last decimal up to maxDecDigits, then the comma in the target column.
+    void CompleteDecimals(int row, int decDigits, int maxDecDigits);
+    // Digit table row moved up by shift positions, the freed low positions 0, so that
+    // position 1 becomes the last decimal place of all the aligned numbers.
+    void ShiftDigits(int digitRow, int shift);
 
     void UpdateScore();
     QString ScoreText() const;

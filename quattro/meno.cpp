@@ -242,25 +242,14 @@ void Subtraction::FinishAlignment() {
     const int target = s.TargetCommaCol;
     if (MaxDecDigits > 0) {
         for (int k = 1; k <= 2; ++k) {
-            const int row = 2 + k;
-            int col = target + 2 * NumberDec[k];
-            for (int missing = MaxDecDigits - NumberDec[k]; missing > 0; --missing, col += 2) {
-                s.SetCell(col, row, " ");
-                s.SetCell(col + 1, row, "0");
-            }
-            s.SetCell(target, row, ",");
-            s.SetSign(target + 2 * MaxDecDigits + 2, row, k == 1 ? "-" : "=");
+            s.CompleteDecimals(2 + k, NumberDec[k], MaxDecDigits);
+            s.SetSign(target + 2 * MaxDecDigits + 2, 2 + k, k == 1 ? "-" : "=");
         }
     } else {
         s.SetSign(target + 1, 3, "-");
         s.SetSign(target + 1, 4, "=");
     }
-    // Position 1 becomes the last decimal place of both numbers.
-    for (int k = 1; k <= 2; ++k) {
-        const int shift = MaxDecDigits - NumberDec[k];
-        if (shift == 0) continue;
-        for (int p = 10; p >= 1; --p) s.D(k, p) = p - shift >= 1 ? s.D(k, p - shift) : 0;
-    }
+    for (int k = 1; k <= 2; ++k) s.ShiftDigits(k, MaxDecDigits - NumberDec[k]);
     if (MaxIntDigits == 0) MaxIntDigits = 1;  // the units digit 0 of the result is asked too
     // The rule line runs from the leading digit to under the signs.
     const int cells = MaxDecDigits > 0 ? 2 * MaxDecDigits + 2 * MaxIntDigits + 2 : 2 * MaxIntDigits + 1;

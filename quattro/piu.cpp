@@ -250,26 +250,15 @@ void Addition::FinishAlignment() {
     const int target = s.TargetCommaCol;
     if (MaxDecDigits > 0) {
         for (int k = 1; k <= 3; ++k) {
-            const int row = 2 + k;
-            int col = target + 2 * AddendDec[k];
-            for (int missing = MaxDecDigits - AddendDec[k]; missing > 0; --missing, col += 2) {
-                s.SetCell(col, row, " ");
-                s.SetCell(col + 1, row, "0");
-            }
-            s.SetCell(target, row, ",");
-            s.SetCell(target + 2 * MaxDecDigits + 1, row, k == 3 ? "=" : "+");
+            s.CompleteDecimals(2 + k, AddendDec[k], MaxDecDigits);
+            s.SetCell(target + 2 * MaxDecDigits + 1, 2 + k, k == 3 ? "=" : "+");
         }
     } else {
         s.SetCell(target + 1, 3, "+");
         s.SetCell(target + 1, 4, "+");
         s.SetCell(target + 1, 5, "=");
     }
-    // Position 1 becomes the last decimal place of all three addends.
-    for (int k = 1; k <= 3; ++k) {
-        const int shift = MaxDecDigits - AddendDec[k];
-        if (shift == 0) continue;
-        for (int p = 10; p >= 1; --p) s.D(k + 1, p) = p - shift >= 1 ? s.D(k + 1, p - shift) : 0;
-    }
+    for (int k = 1; k <= 3; ++k) s.ShiftDigits(k + 1, MaxDecDigits - AddendDec[k]);
     s.LastPosition = MaxIntDigits + MaxDecDigits;
     s.IntDigits = MaxIntDigits;
     s.DecDigits = MaxDecDigits;
