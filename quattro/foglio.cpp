@@ -293,6 +293,24 @@ void ColumnSheet::SlideToTarget(bool second) {
     MoveSecond = keep;
 }
 
+bool ColumnSheet::AnswerAlignment(bool second) {
+    if ((second ? CommaCol2 : CommaCol3) == TargetCommaCol) {
+        ++Session().RightCount;
+        UpdateScore();
+    } else {
+        ++state_.PlacementErrors;
+        UpdateScore();
+        if (FirstTry) {
+            Wrong("riprova");
+            FirstTry = false;
+            return false;
+        }
+        SlideToTarget(second);
+    }
+    FirstTry = true;
+    return true;
+}
+
 QByteArray ColumnSheet::MovingText(int digitRow, int intDigits, int decDigits) const {
     QByteArray t;
     if (intDigits == 0) t += "0,";

@@ -192,6 +192,10 @@ public:
     void MoveRow(int direction);
     // The row being aligned (second or third) slides to the target one column at a time.
     void SlideToTarget(bool second);
+    // The arrow panel's OK for the row being aligned (second or third), after its counters:
+    // right, or wrong: "riprova" the first time, the slide into place the second. True when
+    // the row stands aligned (FirstTry true again), false when the pupil moves it again.
+    bool AnswerAlignment(bool second);
     // The text that the arrows move for the number in digit table row digitRow: each digit
     // followed by a blank, or by the comma after the units digit; "0," in front without
     // integer digits.

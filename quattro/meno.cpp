@@ -219,22 +219,7 @@ void Subtraction::NewAlignment() {
 }
 
 void Subtraction::okadClick() {
-    ColumnSheet& s = sheet_;
-    if (s.CommaCol2 == s.TargetCommaCol) {
-        ++s.Session().RightCount;
-        s.UpdateScore();
-    } else {
-        ++s.State().PlacementErrors;
-        s.UpdateScore();
-        if (s.FirstTry) {
-            s.Wrong("riprova");
-            s.FirstTry = false;
-            return;
-        }
-        s.SlideToTarget(true);
-    }
-    s.FirstTry = true;
-    FinishAlignment();
+    if (sheet_.AnswerAlignment(true)) FinishAlignment();
 }
 
 void Subtraction::FinishAlignment() {

@@ -202,46 +202,13 @@ void Addition::NewAlignment() {
 
 void Addition::okadClick() {
     ColumnSheet& s = sheet_;
-    SessionState& session = s.Session();
-    QuattroState& st = s.State();
-    if (s.MoveSecond) {
-        if (s.CommaCol2 == s.TargetCommaCol) {
-            ++session.RightCount;
-            s.UpdateScore();
-            s.FirstTry = true;
-            s.MoveSecond = false;
-            s.SetCurrentCell(0, 5);
-            return;
-        }
-        ++st.PlacementErrors;
-        s.UpdateScore();
-        if (s.FirstTry) {
-            s.Wrong("riprova");
-            s.FirstTry = false;
-            return;
-        }
-        s.SlideToTarget(true);
-        s.FirstTry = true;
+    const bool second = s.MoveSecond;
+    if (!s.AnswerAlignment(second)) return;
+    if (second) {
         s.MoveSecond = false;
         s.SetCurrentCell(0, 5);
         return;
     }
-    if (s.CommaCol3 == s.TargetCommaCol) {
-        s.FirstTry = true;
-        ++session.RightCount;
-        s.UpdateScore();
-        FinishAlignment();
-        return;
-    }
-    ++st.PlacementErrors;
-    s.UpdateScore();
-    if (s.FirstTry) {
-        s.Wrong("riprova");
-        s.FirstTry = false;
-        return;
-    }
-    s.SlideToTarget(false);
-    s.FirstTry = true;
     FinishAlignment();
 }
 

@@ -375,15 +375,9 @@ namespace {
 
 class MultiplicationWindowTest : public QuattroTest {
 protected:
-    int InkPixels(int col, int row) {
-        const QImage image = Sheet().foglio->grab().toImage();
-        const QRect cell = Sheet().foglio->CellRect(col, row).adjusted(1, 2, -1, -2);
-        int ink = 0;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                if (qGray(image.pixel(x, y)) < 120) ++ink;
-        return ink;
-    }
+    // Nearer the cell's sides, so that ink spilling into the cell between the marks of "= ="
+    // shows.
+    int InkPixels(int col, int row) { return QuattroTest::InkPixels(col, row, 1); }
 };
 
 }  // namespace

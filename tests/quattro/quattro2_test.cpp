@@ -11,19 +11,7 @@
 
 namespace {
 
-class SheetWindowTest : public QuattroTest {
-protected:
-    // Pixels of the cell that are neither paper nor grid line (the ink of its text).
-    int InkPixels(int col, int row) {
-        const QImage image = Sheet().foglio->grab().toImage();
-        const QRect cell = Sheet().foglio->CellRect(col, row).adjusted(2, 2, -2, -2);
-        int ink = 0;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                if (qGray(image.pixel(x, y)) < 120) ++ink;
-        return ink;
-    }
-};
+class SheetWindowTest : public QuattroTest {};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "quattroprogram.h"
 #include "support/testsupport.h"
 
+#include <QImage>
 #include <QTest>
 #include <memory>
 
@@ -39,6 +40,17 @@ protected:
     TQUATTRO2F& Sheet() { return *program->sheet; }
     ColumnSheet& Model() { return program->sheet->Sheet(); }
     static int Nine(int d) { return d - 1; }
+    // Pixels of a cell that are neither paper nor grid line (the ink of its text), the cell
+    // taken in by sideInset pixels left and right and by 2 at top and bottom.
+    int InkPixels(int col, int row, int sideInset = 2) {
+        const QImage image = Sheet().foglio->grab().toImage();
+        const QRect cell = Sheet().foglio->CellRect(col, row).adjusted(sideInset, 2, -sideInset, -2);
+        int ink = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 120) ++ink;
+        return ink;
+    }
 
     std::unique_ptr<QuattroProgram> program;
 };
