@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <fcntl.h>
 
 namespace {
@@ -48,6 +49,59 @@ bool NaturalLess(const QByteArray& a, const QByteArray& b) {
         ++j;
     }
     return a.size() - i < b.size() - j;
+}
+
+// Where a family stands in its program's setup window: the exercise's place in the window's
+// list (additions before subtractions, multiplications before divisions; the operations by
+// 10, 100, 1000, then lengths, capacities and weights; quattro's operations in their order),
+// then its level or its range of tables. A code of a form of its own comes after the rest of
+// its program.
+struct LevelOrder {
+    int program = 0, exercise = 0;
+    qlonglong first = 0, second = 0;
+    std::tuple<int, int, qlonglong, qlonglong> Key() const { return {program, exercise, first, second}; }
+};
+
+LevelOrder OrderOf(const CodeInfo& info) {
+    LevelOrder o;
+    o.program = static_cast<int>(info.program);
+    o.exercise = 1000;
+    const QByteArray& f = info.family;
+    const auto number = [](const QByteArray& digits, qlonglong& out) {
+        bool ok = !digits.isEmpty();
+        for (char c : digits) ok = ok && std::isdigit(static_cast<unsigned char>(c));
+        if (ok) out = digits.toLongLong(&ok);
+        return ok;
+    };
+    switch (info.program) {
+    case ProgramId::Primi:  // CONTAR+2, CONTAR-3
+        if (f.size() > 7 && (f[6] == '+' || f[6] == '-') && number(f.mid(7), o.first)) o.exercise = f[6] == '+' ? 0 : 1;
+        break;
+    case ProgramId::Tabelline: {  // TABLX_2_9, TABL:_3_8
+        const QList<QByteArray> parts = f.split('_');
+        if (parts.size() == 3 && (parts[0] == "TABLX" || parts[0] == "TABL:") && number(parts[1], o.first) &&
+            number(parts[2], o.second))
+            o.exercise = parts[0] == "TABLX" ? 0 : 1;
+        break;
+    }
+    case ProgramId::Quattro: {  // ADDIZIONI_3
+        const qsizetype at = f.lastIndexOf('_');
+        if (at > 0 && number(f.mid(at + 1), o.first)) o.exercise = static_cast<int>(info.operation);
+        break;
+    }
+    case ProgramId::Dieci:  // DIECI_2, ULMO_L2, ULMO_C4, ULMO_P1
+        if (f.startsWith("DIECI_") && number(f.mid(6), o.first)) o.exercise = 0;
+        else if (f.size() > 6 && f.startsWith("ULMO_") && number(f.mid(6), o.first)) {
+            const int at = QByteArray("LCP").indexOf(f[5]);
+            if (at >= 0) o.exercise = 1 + at;
+        }
+        break;
+    case ProgramId::Frazioni:  // FRAZ1_3
+        if (f.size() > 6 && f[5] == '_' && f[4] >= '1' && f[4] <= '6' && number(f.mid(6), o.first)) o.exercise = f[4] - '0';
+        break;
+    }
+    if (o.exercise == 1000) o.first = o.second = 0;
+    return o;
 }
 
 void AddFile(Progress& p, QHash<QByteArray, int>& familyIndex, const QByteArray& bytes) {
@@ -195,19 +249,70 @@ QString TrendText(Trend trend) {
     return {};
 }
 
-Trend TrendOf(const std::vector<int>& percents) {
-    const size_t n = percents.size();
+Trend TrendOf(const std::vector<Answers>& sessions) {
+    const size_t n = sessions.size();
     if (n < 6) return Trend::None;
-    const int64_t before = static_cast<int64_t>(std::min<size_t>(5, n - 5));
-    int64_t lastSum = 0, beforeSum = 0;
-    for (size_t i = n - 5; i < n; ++i) lastSum += percents[i];
-    for (size_t i = n - 5 - static_cast<size_t>(before); i < n - 5; ++i) beforeSum += percents[i];
-    // lastSum / 5 - beforeSum / before against 5 points, in whole numbers.
-    const int64_t diff = lastSum * before - beforeSum * 5;
-    const int64_t step = 5 * 5 * before;
-    if (diff >= step) return Trend::Improving;
-    if (diff <= -step) return Trend::Declining;
-    return Trend::Steady;
+    Answers last, before;
+    for (size_t i = n - 5; i < n; ++i) {
+        last.right += sessions[i].right;
+        last.questions += sessions[i].questions;
+    }
+    for (size_t i = n - 5 - std::min<size_t>(5, n - 5); i < n - 5; ++i) {
+        before.right += sessions[i].right;
+        before.questions += sessions[i].questions;
+    }
+    if (last.questions <= 0 || before.questions <= 0) return Trend::None;
+    const double q1 = static_cast<double>(before.questions), q2 = static_cast<double>(last.questions);
+    const double p1 = static_cast<double>(before.right) / q1, p2 = static_cast<double>(last.right) / q2;
+    // Under an unchanged skill both groups share one rate, the pooled one; the difference of
+    // the two shares then has this variance.
+    const double pooled = static_cast<double>(before.right + last.right) / (q1 + q2);
+    const double variance = pooled * (1 - pooled) * (1 / q1 + 1 / q2);
+    const double diff = p2 - p1;
+    if (diff * diff <= 4 * variance) return Trend::Steady;
+    return diff > 0 ? Trend::Improving : Trend::Declining;
+}
+
+bool NeedsPractice(const FamilyRow& row) {
+    return row.averagePercent < GradeThresholds[0] || row.lastGrade == 1;
+}
+
+QString ToPractiseSentence(const std::vector<FamilyRow>& rows, int most) {
+    QStringList named;
+    int more = 0;
+    for (const FamilyRow& r : rows) {
+        if (!r.needsPractice) continue;
+        if (named.size() < most) named << FamilyDescription(r.family);
+        else ++more;
+    }
+    if (named.isEmpty()) return QStringLiteral("Da esercitare: niente in particolare.");
+    QString out = QStringLiteral("Da esercitare: ") + named.join(QStringLiteral("; "));
+    if (more == 1) out += QStringLiteral("; e un altro esercizio segnato nella tabella");
+    else if (more > 1) out += QStringLiteral("; e altri %1 esercizi segnati nella tabella").arg(more);
+    return out + QLatin1Char('.');
+}
+
+int RollingWindow(size_t sessions) { return static_cast<int>(std::max<size_t>(5, sessions / 12)); }
+
+std::vector<MeanPoint> RollingMeans(const std::vector<int>& percents, int window) {
+    std::vector<MeanPoint> out;
+    out.reserve(percents.size());
+    const size_t w = static_cast<size_t>(std::max(1, window));
+    int64_t sum = 0;
+    for (size_t i = 0; i < percents.size(); ++i) {
+        sum += percents[i];
+        if (i >= w) sum -= percents[i - w];
+        const size_t first = i + 1 >= w ? i + 1 - w : 0;
+        out.push_back({static_cast<double>(sum) / static_cast<double>(i + 1 - first), first});
+    }
+    return out;
+}
+
+QString MeanText(const Session& first, const Session& last, double mean, size_t count) {
+    if (count <= 1) return SessionText(last);
+    const QString from = FromCp1252(first.DateText), to = FromCp1252(last.DateText);
+    const QString when = from == to ? QStringLiteral("il %1").arg(from) : QStringLiteral("dal %1 al %2").arg(from, to);
+    return QStringLiteral("%1: media %2% di %3 sedute").arg(when).arg(static_cast<int>(mean)).arg(count);
 }
 
 QString CarryName(Operation operation) {
@@ -222,20 +327,28 @@ QString PlacementName(Operation operation) {
 QString PracticeSentence(const ColumnErrors& e) {
     if (!e.Any()) return {};
     const QString in = QStringLiteral("Nelle ") + OperationName(e.operation).toLower();
+    const bool aligned = e.operation == Operation::Addizioni || e.operation == Operation::Sottrazioni;
     const QString carry = QStringLiteral("sui ") + CarryName(e.operation);
-    const QString placement = e.operation == Operation::Addizioni || e.operation == Operation::Sottrazioni
-                                  ? QStringLiteral("sull'incolonnamento")
-                                  : QStringLiteral("sulla virgola");
-    const bool carryWrong = e.carryTries > 0 && e.carryErrors > 0;
-    const bool placementWrong = e.placementTries > 0 && e.placementErrors > 0;
-    if (!carryWrong && !placementWrong)
-        return QStringLiteral("%1 nessun errore n\u00E9 nei %2 n\u00E9 %3.")
-            .arg(in, CarryName(e.operation),
-                 PlacementName(e.operation) == QLatin1String("virgola") ? QStringLiteral("nella virgola")
-                                                                        : QStringLiteral("nell'incolonnamento"));
-    // The shares of wrong over tried, compared without division.
-    const int64_t c = carryWrong ? e.carryErrors * std::max<int64_t>(e.placementTries, 1) : 0;
-    const int64_t p = placementWrong ? e.placementErrors * std::max<int64_t>(e.carryTries, 1) : 0;
+    const QString placement = aligned ? QStringLiteral("sull'incolonnamento") : QStringLiteral("sulla virgola");
+    const bool carrySpeaks = e.carryTries >= MinAdviceTries, placementSpeaks = e.placementTries >= MinAdviceTries;
+    if (!carrySpeaks && !placementSpeaks)
+        return QStringLiteral("%1 le prove sono ancora poche per un consiglio.").arg(in);
+    const bool carryWrong = carrySpeaks && e.carryErrors > 0;
+    const bool placementWrong = placementSpeaks && e.placementErrors > 0;
+    if (!carryWrong && !placementWrong) {
+        const QString inCarry = QStringLiteral("nei ") + CarryName(e.operation);
+        const QString inPlacement = aligned ? QStringLiteral("nell'incolonnamento") : QStringLiteral("nella virgola");
+        if (carrySpeaks && placementSpeaks)
+            return QStringLiteral("%1 nessun errore n\u00E9 %2 n\u00E9 %3.").arg(in, inCarry, inPlacement);
+        return QStringLiteral("%1 nessun errore %2.").arg(in, carrySpeaks ? inCarry : inPlacement);
+    }
+    if (!placementWrong) return QStringLiteral("%1 servono pi\u00F9 esercizi %2.").arg(in, carry);
+    if (!carryWrong) return QStringLiteral("%1 servono pi\u00F9 esercizi %2.").arg(in, placement);
+    // The two shares of wrong over tried, compared as fractions: the sums of many sessions'
+    // 32-bit counters overflow any 64-bit product, never a 128-bit one.
+    using Wide = unsigned __int128;
+    const Wide c = static_cast<Wide>(e.carryErrors) * static_cast<Wide>(e.placementTries);
+    const Wide p = static_cast<Wide>(e.placementErrors) * static_cast<Wide>(e.carryTries);
     if (c > p) return QStringLiteral("%1 servono pi\u00F9 esercizi %2.").arg(in, carry);
     if (p > c) return QStringLiteral("%1 servono pi\u00F9 esercizi %2.").arg(in, placement);
     return QStringLiteral("%1 servono esercizi sia %2 sia %3.").arg(in, carry, placement);
@@ -243,7 +356,7 @@ QString PracticeSentence(const ColumnErrors& e) {
 
 std::vector<FamilyRow> Progress::Rows(const ProgressFilter& filter) const {
     std::vector<FamilyRow> rows(families.size());
-    std::vector<std::vector<int>> recent(families.size());
+    std::vector<std::vector<Answers>> recent(families.size());
     std::vector<int64_t> percentSum(families.size(), 0);
     for (const Session& s : sessions) {
         if (!filter.Matches(s)) continue;
@@ -255,26 +368,33 @@ std::vector<FamilyRow> Progress::Rows(const ProgressFilter& filter) const {
         row.bestPercent = std::max(row.bestPercent, s.Percent);
         row.lastGrade = GradeFor(s.Percent, GradeThresholds);
         // The trend needs the last ten only.
-        std::vector<int>& r = recent[static_cast<size_t>(s.family)];
+        std::vector<Answers>& r = recent[static_cast<size_t>(s.family)];
         if (r.size() == 10) r.erase(r.begin());
-        r.push_back(s.Percent);
+        r.push_back({s.RightCount, s.QuestionCount});
     }
     std::vector<FamilyRow> out;
+    std::vector<LevelOrder> order;
     for (size_t i = 0; i < families.size(); ++i) {
         FamilyRow& row = rows[i];
         if (row.sessions == 0) continue;
         row.family = families[i].family;
+        row.index = static_cast<int>(i);
         row.program = families[i].program;
         row.operation = families[i].operation;
         row.averagePercent = static_cast<int>(percentSum[i] / row.sessions);
         row.trend = TrendOf(recent[i]);
+        row.needsPractice = NeedsPractice(row);
         out.push_back(row);
     }
-    std::sort(out.begin(), out.end(), [](const FamilyRow& a, const FamilyRow& b) {
-        if (a.program != b.program) return a.program < b.program;
-        if (a.operation != b.operation) return a.operation < b.operation;
-        return NaturalLess(a.family, b.family);
+    std::vector<std::pair<LevelOrder, FamilyRow>> keyed;
+    keyed.reserve(out.size());
+    for (FamilyRow& r : out) keyed.emplace_back(OrderOf(families[static_cast<size_t>(r.index)]), std::move(r));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first.Key() != b.first.Key()) return a.first.Key() < b.first.Key();
+        return NaturalLess(a.second.family, b.second.family);
     });
+    out.clear();
+    for (auto& k : keyed) out.push_back(std::move(k.second));
     return out;
 }
 

@@ -54,6 +54,20 @@ struct Session {
 // "15/12/26 - TABLX_2_9-15 - 18/20 (90%)": what the chart says of a point.
 QString SessionText(const Session& s);
 
+// The chart's line through a run of sessions: at each session the mean percentage of the
+// RollingWindow sessions that end there (fewer at the start), so that one easy or hard
+// exercise between others does not make the line jump.
+struct MeanPoint {
+    double mean = 0;
+    size_t first = 0;  // the oldest session of the mean, an index into the run
+};
+// At least five sessions, a twelfth of the run when that is more.
+int RollingWindow(size_t sessions);
+std::vector<MeanPoint> RollingMeans(const std::vector<int>& percents, int window);
+// "dal 01/09/26 al 15/09/26: media 78% di 5 sedute" (the mean truncated); one session's text
+// when the mean is of one.
+QString MeanText(const Session& first, const Session& last, double mean, size_t count);
+
 // What the window shows: every program, one program, or one of quattro's operations.
 struct ProgressFilter {
     std::optional<ProgramId> program;
@@ -64,13 +78,21 @@ struct ProgressFilter {
 enum class Trend { None, Improving, Steady, Declining };
 // "in miglioramento", "stabile", "in calo"; empty for None.
 QString TrendText(Trend trend);
-// The last five percentages against the (up to) five before them: a mean at least 5 points
-// higher is improving, 5 points lower declining, anything between steady. None with fewer
-// than six sessions. Percentages oldest first.
-Trend TrendOf(const std::vector<int>& percents);
+
+// The right answers and the questions of one session or of several together.
+struct Answers {
+    int64_t right = 0, questions = 0;
+};
+// The right answers over the questions of the last five sessions pooled, against those of the
+// (up to) five before them. A change is called only when it is larger than about two standard
+// errors of the difference: a pupil whose skill does not change gets "in miglioramento" by
+// chance in about one exercise in forty, and a few lucky answers in a short session do not
+// count as a step. Anything smaller is steady; None with fewer than six sessions. Oldest first.
+Trend TrendOf(const std::vector<Answers>& sessions);
 
 struct FamilyRow {
     QByteArray family;
+    int index = 0;            // into Progress::families
     ProgramId program = ProgramId::Primi;
     Operation operation = Operation::None;
     int sessions = 0;
@@ -79,14 +101,27 @@ struct FamilyRow {
     int bestPercent = 0;
     int lastGrade = 0;        // 1..5, of the latest session
     Trend trend = Trend::None;
+    bool needsPractice = false;  // NeedsPractice
 };
+// A mean under the lowest pass band (below 70%: grade 1) or a last session graded 1.
+bool NeedsPractice(const FamilyRow& row);
+// "Da esercitare: Tabellina del 7: moltiplicazioni; Sottrazioni, livello 2." naming in words
+// the rows that need practice, in their order; beyond the first most of them the rest are
+// counted ("…; e altri 3 esercizi segnati nella tabella."). "Da esercitare: niente in
+// particolare." when none does.
+QString ToPractiseSentence(const std::vector<FamilyRow>& rows, int most = 1 << 30);
 
 struct ColumnErrors {
     Operation operation = Operation::Addizioni;
     int64_t carryErrors = 0, carryTries = 0, placementErrors = 0, placementTries = 0;
     bool Any() const { return carryTries > 0 || placementTries > 0; }
 };
-// Which of the two needs practice, in one sentence; empty when nothing was tried.
+// A part of the column operations (carries, placements) speaks only from this many tries on:
+// one wrong in four says nothing yet of where the mistakes are.
+constexpr int64_t MinAdviceTries = 20;
+// Which of the two needs practice, in one sentence, from the parts tried at least
+// MinAdviceTries times, their shares of wrong answers compared exactly; empty when nothing
+// was tried.
 QString PracticeSentence(const ColumnErrors& e);
 // The names of the two bars of an operation: "riporti" or "prestiti"; "incolonnamento" or "virgola".
 QString CarryName(Operation operation);
@@ -97,8 +132,10 @@ struct Progress {
     std::vector<CodeInfo> families;     // in order of first appearance
     int unreadable = 0;                 // damaged records and torn tails left out
 
-    // Rows of the families that have sessions under the filter: by program, then by
-    // exercise and level (numbers by their value), each with the trend of its sessions.
+    // Rows of the families that have sessions under the filter, in the programs' order and,
+    // within a program, as its setup window lists exercises and levels (multiplications
+    // before divisions, lengths before capacities and weights, numbers by their value), each
+    // with the trend of its sessions.
     std::vector<FamilyRow> Rows(const ProgressFilter& filter) const;
     // quattro's counters for each operation under the filter.
     std::array<ColumnErrors, OperationCount> Columns(const ProgressFilter& filter) const;

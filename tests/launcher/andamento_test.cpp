@@ -100,11 +100,11 @@ TEST_F(Andamento, APupilWithAllThreeFilesSeesEverySessionInOrderAndEachExercise)
     for (int c = 2; c < t->columnCount(); ++c) tabRow << t->item(1, c)->text();
     EXPECT_EQ(tabRow, (QStringList{"3", "44/60", "73%", "95%", "5", ""}));
 
-    // quattro's bars: 3 of 20 carries, 1 of 4 alignments.
+    // quattro's bars: 3 of 20 carries, 1 of 4 alignments (too few to speak).
     auto* advice = w.findChild<QLabel*>("Consiglio1");
     ASSERT_NE(advice, nullptr);
     EXPECT_TRUE(advice->isVisible());
-    EXPECT_EQ(advice->text(), "Nelle addizioni servono pi\u00F9 esercizi sull'incolonnamento.");
+    EXPECT_EQ(advice->text(), "Nelle addizioni servono pi\u00F9 esercizi sui riporti.");
 
     // The choice: every program, or one, and for quattro one operation.
     EXPECT_EQ(Choices(w.Choice()), (QStringList{"Tutti i programmi", "Primi calcoli", "Le tabelline", "Le 4 operazioni",
@@ -178,7 +178,7 @@ TEST_F(Andamento, StampaPrintsTheChartAndTheTableOnOnePage) {
     // Under the table, what quattro's bars say and the sessions left out, wrapped as the page needs.
     const QString after = lines.mid(header + 4).join(QLatin1Char(' '));
     EXPECT_TRUE(after.startsWith("Addizioni: riporti 3 sbagliati su 20, incolonnamento 1 sbagliato su 4. Nelle addizioni "
-                                 "servono pi\u00F9 esercizi sull'incolonnamento. 1 sessione illeggibile non \u00E8 mostrata"))
+                                 "servono pi\u00F9 esercizi sui riporti. 1 sessione illeggibile non \u00E8 mostrata"))
         << after.toStdString();
     EXPECT_TRUE(text.contains("abc def ghi 4A - Rossi") || text.contains("abc def ghi  4A - Rossi"));
     // Printing archives nothing: the files are as they were.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TrendCase {
     const char* name;
-    std::vector<int> percents;
+    std::vector<Answers> sessions;
     Trend trend;
 };
 
@@ -127,22 +128,120 @@ void PrintTo(const TrendCase& c, std::ostream* os) { *os << c.name; }
 
 class Trends : public ::testing::TestWithParam<TrendCase> {};
 
-TEST_P(Trends, CompareTheLastFiveWithTheFiveBefore) { EXPECT_EQ(TrendOf(GetParam().percents), GetParam().trend); }
+TEST_P(Trends, CallAChangeOnlyWhenItIsLargerThanChanceWouldGive) {
+    EXPECT_EQ(TrendOf(GetParam().sessions), GetParam().trend);
+}
 
+std::vector<Answers> Sessions(std::initializer_list<std::pair<int, int>> groups) {
+    // {count, right}: count sessions with that many right answers, each of the questions below.
+    std::vector<Answers> out;
+    for (const auto& [count, right] : groups)
+        for (int i = 0; i < count; ++i) out.push_back({right, 10});
+    return out;
+}
+
+std::vector<Answers> Of(int questions, std::initializer_list<std::pair<int, int>> groups) {
+    std::vector<Answers> out;
+    for (const auto& [count, right] : groups)
+        for (int i = 0; i < count; ++i) out.push_back({right, questions});
+    return out;
+}
+
+// d is the difference of the two pooled shares, p the pooled share of both groups, and the
+// bound 2 * sqrt(p (1 - p) (1/q1 + 1/q2)), all worked out by hand.
 INSTANTIATE_TEST_SUITE_P(
-    Percents, Trends,
-    ::testing::Values(TrendCase{"FiveSessionsHaveNone", {10, 20, 30, 40, 90}, Trend::None},
-                      // One session before the last five: 60 against 50.
-                      TrendCase{"SixUp", {50, 60, 60, 60, 60, 60}, Trend::Improving},
-                      TrendCase{"FourPointsIsSteady", {60, 64, 64, 64, 64, 64}, Trend::Steady},
-                      TrendCase{"FivePointsIsUp", {60, 65, 65, 65, 65, 65}, Trend::Improving},
-                      // Means 74.8 against 70: not quite 5 points.
-                      TrendCase{"MeansAreNotRoundedUp", {70, 75, 75, 75, 75, 74}, Trend::Steady},
-                      TrendCase{"TenDown", {90, 90, 90, 90, 90, 85, 85, 85, 85, 85}, Trend::Declining},
-                      TrendCase{"TenSlightlyDown", {90, 90, 90, 90, 90, 86, 86, 86, 86, 86}, Trend::Steady},
-                      // 53 against the five 50s before; counting the two 100s as well would make it a fall.
-                      TrendCase{"OlderSessionsDoNotCount", {100, 100, 50, 50, 50, 50, 50, 53, 53, 53, 53, 53}, Trend::Steady}),
+    Answers, Trends,
+    ::testing::Values(
+        TrendCase{"FiveSessionsHaveNone", Sessions({{4, 1}, {1, 10}}), Trend::None},
+        // 25/50 then 40/50: d 0.30, p 0.65, bound 0.191.
+        TrendCase{"FiftyToEightyIsUp", Sessions({{5, 5}, {5, 8}}), Trend::Improving},
+        // 35/50 then 40/50: d 0.10 against a bound of 0.173. Five points a session more is chance.
+        TrendCase{"SeventyToEightyAtTenQuestionsIsSteady", Sessions({{5, 7}, {5, 8}}), Trend::Steady},
+        // The same shares over 100 questions a session: 350/500 then 400/500, bound 0.055.
+        TrendCase{"SeventyToEightyAtAHundredQuestionsIsUp", Of(100, {{5, 70}, {5, 80}}), Trend::Improving},
+        // 45/50 then 30/50: d -0.30, p 0.75, bound 0.173.
+        TrendCase{"NinetyToSixtyIsDown", Sessions({{5, 9}, {5, 6}}), Trend::Declining},
+        // 30/50 then 40/50: d 0.20, p 0.70, bound 0.1833; 31/50 then 40/50: d 0.18, bound 0.1815.
+        TrendCase{"JustAboveTheBound", Of(10, {{5, 6}, {5, 8}}), Trend::Improving},
+        TrendCase{"JustBelowTheBound", std::vector<Answers>{{7, 10}, {6, 10}, {6, 10}, {6, 10}, {6, 10},
+                                                              {8, 10}, {8, 10}, {8, 10}, {8, 10}, {8, 10}},
+                  Trend::Steady},
+        // Everything right before and after: no spread at all, and no change.
+        TrendCase{"AllRightIsSteady", Sessions({{10, 10}}), Trend::Steady},
+        // One session before the last five: 10/20 then 90/100; d 0.40, p 0.833, bound 0.183.
+        TrendCase{"SixSessionsCompareOneWithFive", std::vector<Answers>{{10, 20}, {18, 20}, {18, 20}, {18, 20}, {18, 20}, {18, 20}},
+                  Trend::Improving},
+        // 50/100 then 55/100 is steady (bound 0.141); with the two empty sessions before counted
+        // as well it would be 50/140 then 55/100, a rise of 0.19 over a bound of 0.130.
+        TrendCase{"OlderSessionsDoNotCount", Of(20, {{2, 0}, {5, 10}, {5, 11}}), Trend::Steady}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pupil whose chance of a right answer never changes, simulated over thousands of
+// exercises of ten sessions: the trend may say "in miglioramento" or "in calo" only as often
+// as chance gives a difference of two standard errors, well under one exercise in twenty
+// (the mean of five sessions against five called it in about half of them at ten questions).
+// A pupil who really improves is still seen.
+TEST(TrendsOfSimulatedPupils, AConstantSkillIsSteadyAndARealRiseIsSeen) {
+    std::mt19937 draws(20261220);
+    const auto session = [&](double chance, int questions) {
+        Answers a{0, questions};
+        for (int q = 0; q < questions; ++q)
+            if (draws() < chance * 4294967296.0) ++a.right;
+        return a;
+    };
+    constexpr int Exercises = 4000;
+    for (const int questions : {10, 20})
+        for (const double chance : {0.5, 0.7, 0.8, 0.9, 0.95}) {
+            int up = 0, down = 0;
+            for (int e = 0; e < Exercises; ++e) {
+                std::vector<Answers> s;
+                for (int i = 0; i < 10; ++i) s.push_back(session(chance, questions));
+                const Trend t = TrendOf(s);
+                up += t == Trend::Improving;
+                down += t == Trend::Declining;
+            }
+            EXPECT_LT(up, Exercises / 20) << questions << " questions, chance " << chance;
+            EXPECT_LT(down, Exercises / 20) << questions << " questions, chance " << chance;
+        }
+    // From 60% to 90% in even steps over ten sessions of 20 questions.
+    int seen = 0, wrong = 0;
+    for (int e = 0; e < Exercises; ++e) {
+        std::vector<Answers> s;
+        for (int i = 0; i < 10; ++i) s.push_back(session(0.6 + 0.3 * i / 9, 20));
+        const Trend t = TrendOf(s);
+        seen += t == Trend::Improving;
+        wrong += t == Trend::Declining;
+    }
+    EXPECT_GT(seen, Exercises * 6 / 10);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(RollingMeans, EachSessionWithTheOnesBeforeItUpToTheWindow) {
+    const std::vector<MeanPoint> m = RollingMeans({50, 60, 70, 80, 90, 100, 40}, 3);
+    ASSERT_EQ(m.size(), 7u);
+    const double means[] = {50, 55, 60, 70, 80, 90, 230.0 / 3};
+    const size_t firsts[] = {0, 0, 0, 1, 2, 3, 4};
+    for (size_t i = 0; i < m.size(); ++i) {
+        EXPECT_DOUBLE_EQ(m[i].mean, means[i]) << i;
+        EXPECT_EQ(m[i].first, firsts[i]) << i;
+    }
+    EXPECT_TRUE(RollingMeans({}, 5).empty());
+    // Five sessions at least, a twelfth of a long run.
+    EXPECT_EQ(RollingWindow(1), 5);
+    EXPECT_EQ(RollingWindow(71), 5);
+    EXPECT_EQ(RollingWindow(72), 6);
+    EXPECT_EQ(RollingWindow(100000), 8333);
+
+    Session a, b;
+    a.DateText = "01/09/26";
+    b.DateText = "15/09/26";
+    b.ExerciseCode = "TABLX_2_9-15";
+    b.RightCount = 18;
+    b.QuestionCount = 20;
+    EXPECT_EQ(MeanText(a, b, 78.9, 5), "dal 01/09/26 al 15/09/26: media 78% di 5 sedute");
+    EXPECT_EQ(MeanText(b, b, 90, 3), "il 15/09/26: media 90% di 3 sedute");
+    EXPECT_EQ(MeanText(b, b, 90, 1), "15/09/26 - TABLX_2_9-15 - 18/20 (90%)");
+}
 
 TEST(ProgressRows, OneForEachExerciseByProgramThenLevelWithItsNumbersAndTrend) {
     const Progress p = BuildProgress({Bytes({
@@ -165,7 +264,8 @@ TEST(ProgressRows, OneForEachExerciseByProgramThenLevelWithItsNumbersAndTrend) {
     EXPECT_EQ(rows[2].family, "ADDIZIONI_3");
     EXPECT_EQ(rows[3].family, "ADDIZIONI_10");
 
-    // 50 60 70 75 80 95 90: 104 of 140, mean 520 / 7 = 74; the last five (82) against the two before (55).
+    // 50 60 70 75 80 95 90: 104 of 140, mean 520 / 7 = 74; the last five 82/100 against the two
+    // before, 22/40: a rise of 0.27 over a bound of 0.164.
     const FamilyRow& tab = rows[1];
     EXPECT_EQ(tab.sessions, 7);
     EXPECT_EQ(tab.right, 104);
@@ -187,6 +287,12 @@ TEST(ProgressRows, OneForEachExerciseByProgramThenLevelWithItsNumbersAndTrend) {
     EXPECT_EQ(add.trend, Trend::None);
     EXPECT_EQ(TrendText(add.trend), "");
 
+    // Only the level 10 additions need practice: a mean of 50%, and its one grade a 1.
+    std::vector<bool> weak;
+    for (const FamilyRow& r : rows) weak.push_back(r.needsPractice);
+    EXPECT_EQ(weak, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(ToPractiseSentence(rows), "Da esercitare: Addizioni, livello 10.");
+
     // One program, one operation.
     const std::vector<FamilyRow> quattro = p.Rows({ProgramId::Quattro, Operation::None});
     ASSERT_EQ(quattro.size(), 2u);
@@ -197,14 +303,66 @@ TEST(ProgressRows, OneForEachExerciseByProgramThenLevelWithItsNumbersAndTrend) {
     EXPECT_TRUE(p.Rows({ProgramId::Frazioni, Operation::None}).empty());
 }
 
+TEST(ProgressRows, FollowTheProgramsAndTheirSetupWindowsOrder) {
+    // Every program's exercises given in an order of their own.
+    const char* const codes[] = {"FRAZ6_3-30", "ULMO_P1-20", "TABL:_2_2-15", "ULMO_C2-20", "DIVISIONI_1", "TABLOID",
+                                 "ULMO_C1-20", "TABLX_3_8-15", "CONTAR-2_30", "ADDIZIONI_9", "FRAZ2_1-30", "DIECI_3-20",
+                                 "TABLX_2_9-15", "MOLTIPL_6", "CONTAR+3_30", "SOTTRAZ_1", "ULMO_L9-20", "TABL:_2_9-15",
+                                 "ADDIZIONI_2", "CONTAR+1_30", "TABLX_3_5-15", "FRAZ1_6-30"};
+    std::vector<ResultRecord> records;
+    for (const char* c : codes) records.push_back(Record("01/12/26", c, 9, 10));
+    QStringList order;
+    for (const FamilyRow& r : BuildProgress({Bytes(records)}).Rows({})) order << QString::fromLatin1(r.family);
+    EXPECT_EQ(order, (QStringList{"CONTAR+1", "CONTAR+3", "CONTAR-2",
+                                  "TABLX_2_9", "TABLX_3_5", "TABLX_3_8", "TABL:_2_2", "TABL:_2_9", "TABLOID",
+                                  "ADDIZIONI_2", "ADDIZIONI_9", "SOTTRAZ_1", "MOLTIPL_6", "DIVISIONI_1",
+                                  "DIECI_3", "ULMO_L9", "ULMO_C1", "ULMO_C2", "ULMO_P1",
+                                  "FRAZ1_6", "FRAZ2_1", "FRAZ6_3"}));
+}
+
+TEST(ProgressRows, ThoseUnderThePassBandOrLastGradedOneAreNamedToPractise) {
+    struct Case {
+        std::vector<int> rights;  // of 10 questions, oldest first
+        bool weak;
+    };
+    const Case cases[] = {
+        {{7, 7, 7}, false},      // a mean of 70%, every grade a 2
+        {{8, 5, 7}, true},       // a mean of 66%, the last grade a 2
+        {{10, 10, 6}, true},     // a mean of 86%, but the last grade a 1
+        {{6, 6, 10}, false},     // a mean of 73%, the last grade a 5
+    };
+    for (const Case& c : cases) {
+        std::vector<ResultRecord> records;
+        for (int r : c.rights) records.push_back(Record("01/12/26", "SOTTRAZ_2", r, 10));
+        const std::vector<FamilyRow> rows = BuildProgress({Bytes(records)}).Rows({});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].needsPractice, c.weak) << ::testing::PrintToString(c.rights);
+    }
+
+    std::vector<FamilyRow> rows(5);
+    const char* const families[] = {"TABLX_7_7", "SOTTRAZ_2", "FRAZ4_7", "DIECI_1", "ULMO_C4"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].family = families[i];
+        rows[i].needsPractice = i != 2;
+    }
+    EXPECT_EQ(ToPractiseSentence(rows), "Da esercitare: Tabellina del 7: moltiplicazioni; Sottrazioni, livello 2; "
+                                        "Per 10, 100, 1000, livello 1; Equivalenze di capacit\u00E0, livello 4.");
+    EXPECT_EQ(ToPractiseSentence(rows, 2), "Da esercitare: Tabellina del 7: moltiplicazioni; Sottrazioni, livello 2; "
+                                           "e altri 2 esercizi segnati nella tabella.");
+    EXPECT_EQ(ToPractiseSentence(rows, 3), "Da esercitare: Tabellina del 7: moltiplicazioni; Sottrazioni, livello 2; "
+                                           "Per 10, 100, 1000, livello 1; e un altro esercizio segnato nella tabella.");
+    for (FamilyRow& r : rows) r.needsPractice = false;
+    EXPECT_EQ(ToPractiseSentence(rows), "Da esercitare: niente in particolare.");
+}
+
 TEST(ColumnOperations, TwoBarsForEachOperationAndWhatNeedsPractice) {
     const Progress p = BuildProgress({Bytes({
         Record("01/12/26", "ADDIZIONI_3", 30, 40, 2, 5, 0, 1, 1),
         Record("02/12/26", "ADDIZIONI_4", 30, 40, 1, 15, 1, 3, 1),
         Record("02/12/26", "SOTTRAZ_2", 20, 30, 4, 10, 0, 0, 1),
-        Record("03/12/26", "MOLTIPL_6", 20, 20, 0, 6, 0, 2, 1),
-        Record("04/12/26", "DIVISIONI_9", 8, 9, 5, 3, 2, 4, 1),  // more carries wrong than tried
-        Record("05/12/26", "DIVISIONI_9", 8, 9, 1, 4, 0, 0, 1),
+        Record("03/12/26", "MOLTIPL_6", 20, 20, 0, 26, 0, 22, 1),
+        Record("04/12/26", "DIVISIONI_9", 8, 9, 5, 3, 2, 20, 1),  // more carries wrong than tried
+        Record("05/12/26", "DIVISIONI_9", 8, 9, 1, 24, 0, 0, 1),
         Record("05/12/26", "TABLX_2_9-15", 8, 9, 7, 7, 7, 7, 0),  // no column operation
     })});
     const auto columns = p.Columns({});
@@ -213,24 +371,25 @@ TEST(ColumnOperations, TwoBarsForEachOperationAndWhatNeedsPractice) {
     EXPECT_EQ(add.carryTries, 20);
     EXPECT_EQ(add.placementErrors, 1);
     EXPECT_EQ(add.placementTries, 4);
-    // 3 of 20 carries (15%) against 1 of 4 alignments (25%).
-    EXPECT_EQ(PracticeSentence(add), "Nelle addizioni servono pi\u00F9 esercizi sull'incolonnamento.");
+    // 3 of 20 carries; 1 wrong in 4 alignments says nothing yet.
+    EXPECT_EQ(PracticeSentence(add), "Nelle addizioni servono pi\u00F9 esercizi sui riporti.");
 
     const ColumnErrors& sub = columns[static_cast<size_t>(Operation::Sottrazioni)];
     EXPECT_EQ(sub.carryErrors, 4);
     EXPECT_EQ(sub.carryTries, 10);
     EXPECT_EQ(sub.placementTries, 0);
-    EXPECT_EQ(PracticeSentence(sub), "Nelle sottrazioni servono pi\u00F9 esercizi sui prestiti.");
+    EXPECT_EQ(PracticeSentence(sub), "Nelle sottrazioni le prove sono ancora poche per un consiglio.");
 
     EXPECT_EQ(PracticeSentence(columns[static_cast<size_t>(Operation::Moltiplicazioni)]),
               "Nelle moltiplicazioni nessun errore n\u00E9 nei riporti n\u00E9 nella virgola.");
 
-    // The impossible counters of the first division say nothing; its placements still count.
+    // The impossible counters of the first division say nothing; its placements still count:
+    // 1 of 24 carries (4%) against 2 of 20 commas (10%).
     const ColumnErrors& div = columns[static_cast<size_t>(Operation::Divisioni)];
     EXPECT_EQ(div.carryErrors, 1);
-    EXPECT_EQ(div.carryTries, 4);
+    EXPECT_EQ(div.carryTries, 24);
     EXPECT_EQ(div.placementErrors, 2);
-    EXPECT_EQ(div.placementTries, 4);
+    EXPECT_EQ(div.placementTries, 20);
     EXPECT_EQ(PracticeSentence(div), "Nelle divisioni servono pi\u00F9 esercizi sulla virgola.");
 
     // One operation chosen: the others have nothing.
@@ -240,13 +399,39 @@ TEST(ColumnOperations, TwoBarsForEachOperationAndWhatNeedsPractice) {
     EXPECT_FALSE(p.Columns({ProgramId::Tabelline, Operation::None})[0].Any());
 }
 
-TEST(ColumnOperations, EqualSharesNeedBothAndNothingTriedSaysNothing) {
-    ColumnErrors e;
-    e.operation = Operation::Divisioni;
-    e.carryErrors = 1;
-    e.carryTries = 4;
-    e.placementErrors = 2;
-    e.placementTries = 8;
-    EXPECT_EQ(PracticeSentence(e), "Nelle divisioni servono esercizi sia sui riporti sia sulla virgola.");
-    EXPECT_EQ(PracticeSentence(ColumnErrors{}), "");
+TEST(ColumnOperations, OnlyPartsTriedTwentyTimesSpeakAndEqualSharesNeedBoth) {
+    struct Case {
+        Operation operation;
+        int64_t carryErrors, carryTries, placementErrors, placementTries;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {Operation::Divisioni, 1, 20, 2, 40, "Nelle divisioni servono esercizi sia sui riporti sia sulla virgola."},
+        {Operation::Sottrazioni, 2, 20, 5, 30, "Nelle sottrazioni servono pi\u00F9 esercizi sull'incolonnamento."},
+        {Operation::Sottrazioni, 0, 30, 3, 10, "Nelle sottrazioni nessun errore nei prestiti."},
+        {Operation::Moltiplicazioni, 5, 19, 0, 25, "Nelle moltiplicazioni nessun errore nella virgola."},
+        {Operation::Addizioni, 1, 4, 0, 0, "Nelle addizioni le prove sono ancora poche per un consiglio."},
+        {Operation::Addizioni, 0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        ColumnErrors e;
+        e.operation = c.operation;
+        e.carryErrors = c.carryErrors;
+        e.carryTries = c.carryTries;
+        e.placementErrors = c.placementErrors;
+        e.placementTries = c.placementTries;
+        EXPECT_EQ(PracticeSentence(e), QString::fromUtf8(c.sentence));
+    }
+}
+
+// Two sessions' carries at the largest 32-bit counts: their sums' products do not fit in 64
+// bits. Every carry was wrong and two placements in 4 294 967 294: the carries need practice.
+TEST(ColumnOperations, CountersNearTheirLimitsAreComparedWithoutOverflow) {
+    constexpr int Most = 2147483647;
+    const Progress p = BuildProgress({Bytes({Record("01/12/26", "ADDIZIONI_3", 5, 10, Most, Most, 1, Most, 1),
+                                             Record("02/12/26", "ADDIZIONI_3", 5, 10, Most, Most, 1, Most, 1)})});
+    const ColumnErrors add = p.Columns({})[static_cast<size_t>(Operation::Addizioni)];
+    EXPECT_EQ(add.carryErrors, 4294967294);
+    EXPECT_EQ(add.placementErrors, 2);
+    EXPECT_EQ(PracticeSentence(add), "Nelle addizioni servono pi\u00F9 esercizi sui riporti.");
 }
