@@ -5,6 +5,9 @@
 
 namespace {
 
+// The longest number said in words (999 999 999 999); longer ones are said digit by digit.
+constexpr qsizetype kMaxWordDigits = 12;
+
 const char* const kUnits[20] = {"zero",     "uno",         "due",      "tre",         "quattro",
                                 "cinque",   "sei",         "sette",    "otto",        "nove",
                                 "dieci",    "undici",      "dodici",   "tredici",     "quattordici",
@@ -28,36 +31,44 @@ QString Under1000(int n) {
     if (h == 1) hundreds = QStringLiteral("cento");
     else if (h > 1) hundreds = QLatin1String(kUnits[h]) + QStringLiteral("cento");
     if (r == 0) return hundreds;
-    if (!hundreds.isEmpty() && r / 10 == 8) hundreds.chop(1);  // centottanta
+    if (!hundreds.isEmpty() && (r / 10 == 8 || r == 8)) hundreds.chop(1);  // centottanta, centotto
     return hundreds + Under100(r);
 }
 
-// 1..999 999 999.
+// A count of millions or of billions before its name: "un milione", "tre miliardi".
+QString Count(int n, const char* one, const char* many) {
+    if (n == 1) return QStringLiteral("un ") + QLatin1String(one);
+    return Under1000(n) + QLatin1Char(' ') + QLatin1String(many);
+}
+
+// 1..999 999 999 999: the billions and the millions are words of their own, the rest one word.
 QString Compose(long long n) {
-    QString words;
-    const long long millions = n / 1000000;
+    QStringList words;
+    const int billions = static_cast<int>(n / 1000000000);
+    const int millions = static_cast<int>(n / 1000000 % 1000);
     const int thousands = static_cast<int>(n / 1000 % 1000);
     const int rest = static_cast<int>(n % 1000);
-    if (millions == 1) words = QStringLiteral("un milione");
-    else if (millions > 1) words = Under1000(static_cast<int>(millions)) + QStringLiteral(" milioni");
-    if (thousands > 0) {
-        if (!words.isEmpty()) words += QLatin1Char(' ');
-        if (thousands == 1) {
-            words += QStringLiteral("mille");
-        } else {
-            QString t = Under1000(thousands);
-            if (thousands % 10 == 1 && thousands % 100 != 11) t.chop(1);  // ventunmila
-            words += t + QStringLiteral("mila");
-        }
+    if (billions > 0) words << Count(billions, "miliardo", "miliardi");
+    if (millions > 0) words << Count(millions, "milione", "milioni");
+    QString small;
+    if (thousands == 1) {
+        small = QStringLiteral("mille");
+    } else if (thousands > 1) {
+        small = Under1000(thousands);
+        if (thousands % 10 == 1 && thousands % 100 != 11) small.chop(1);  // ventunmila
+        small += QStringLiteral("mila");
     }
-    if (rest > 0) {
-        if (millions > 0 && thousands == 0) words += QLatin1Char(' ');
-        words += Under1000(rest);
+    if (rest > 0) small += Under1000(rest);
+    if (!small.isEmpty()) words << small;
+    QString joined = words.join(QLatin1Char(' '));
+    // "tre" closing a longer word takes its accent, wherever that word stands: ventitré,
+    // centotré, ventitré milioni (but ventitremila).
+    for (qsizetype end = joined.indexOf(QLatin1String("tre")); end >= 0; end = joined.indexOf(QLatin1String("tre"), end + 1)) {
+        const qsizetype after = end + 3;
+        if (end > 0 && joined.at(end - 1) != QLatin1Char(' ') && (after == joined.size() || joined.at(after) == QLatin1Char(' ')))
+            joined[after - 1] = QChar(0xE9);
     }
-    // A number that ends in "tre" has the accent when "tre" closes a longer word: ventitré, centotré.
-    if (words.endsWith(QLatin1String("tre")) && words.size() > 3 && words.at(words.size() - 4) != QLatin1Char(' '))
-        words.replace(words.size() - 1, 1, QChar(0xE9));
-    return words;
+    return joined;
 }
 
 QString DigitByDigit(const QString& digits) {
@@ -69,16 +80,26 @@ QString DigitByDigit(const QString& digits) {
 QString DigitsWords(const QString& digits) {
     QString d = digits;
     while (d.size() > 1 && d.startsWith(QLatin1Char('0'))) d.remove(0, 1);
-    if (d.size() > 9) return DigitByDigit(digits);
+    if (d.size() > kMaxWordDigits) return DigitByDigit(digits);
     return NumberWords(d.toLongLong());
 }
 
-// The ordinal of a denominator 2..100, singular or plural.
+// Words that end in a count of millions or billions take "di" before what they count:
+// "un milione di centimetri", "sei miliardi novecentoventi milioni di decagrammi".
+bool NeedsDi(const QString& words) {
+    for (const char* name : {" milione", " milioni", " miliardo", " miliardi"})
+        if (words.endsWith(QLatin1String(name))) return true;
+    return false;
+}
+
+// The ordinal of a denominator 2..100 or 1000, singular or plural.
 QString Ordinal(int n, bool plural) {
     static const char* const kSmall[11] = {"", "", "mezz", "terz", "quart", "quint", "sest", "settim", "ottav", "non", "decim"};
     QString stem;
     if (n <= 10) {
         stem = QLatin1String(kSmall[n]);
+    } else if (n == 1000) {
+        stem = QStringLiteral("millesim");
     } else {
         stem = Compose(n);
         if (stem.endsWith(QChar(0xE9))) stem.replace(stem.size() - 1, 1, QLatin1Char('e'));  // ventitreesimo
@@ -108,6 +129,30 @@ const struct {
     {"Kg", "chilogrammo", "chilogrammi", false}, {"Mg", "tonnellata", "tonnellate", true},
     {"Mg (t)", "tonnellata", "tonnellate", true},
 };
+
+// The nouns that the suite's texts put after a number, so that 1 agrees with them: "una
+// cifra decimale", "un posto". Units of measure are in the table above.
+const struct {
+    const char* word;  // in small letters
+    bool feminine;
+} kCountedNouns[] = {
+    {"cifra", true},  {"cifre", true},   {"seduta", true},   {"sedute", true}, {"sessione", true},
+    {"sessioni", true}, {"riga", true},  {"righe", true},    {"posto", false}, {"posti", false},
+};
+
+// Small-letter words that the screen writes without their accent: "non si puo fare".
+const struct {
+    const char* written;
+    const char* spoken;
+} kUnaccented[] = {{"puo", "pu\u00F2"}, {"cosi", "cos\u00EC"}};
+
+// Whether a word is one of those nouns, and its gender.
+std::optional<bool> CountedNoun(const QString& word) {
+    const QString lower = word.toLower();
+    for (const auto& noun : kCountedNouns)
+        if (lower == QLatin1String(noun.word)) return noun.feminine;
+    return std::nullopt;
+}
 
 // ---- Reading a text
 
@@ -244,7 +289,27 @@ struct Spoken {
     bool open = false;
 };
 
+// "3/4 : 9 = 12", the screen's shorthand for "12 is the number whose three quarters are 9",
+// said as the true sentence it stands for: "i tre quarti di dodici fanno nove".
+std::optional<QString> NumberFromItsFraction(const std::vector<Token>& tokens) {
+    if (tokens.size() != 5 || tokens[0].type != T::Fraction || tokens[1].type != T::Colon ||
+        tokens[2].type != T::Number || tokens[2].decimal || tokens[3].type != T::Equals || tokens[4].type != T::Number ||
+        tokens[4].decimal)
+        return std::nullopt;
+    for (const QString& digits : {tokens[0].a, tokens[0].b, tokens[2].a, tokens[4].a})
+        if (digits.size() > 9) return std::nullopt;
+    const long long a = tokens[0].a.toLongLong(), b = tokens[0].b.toLongLong();
+    const long long part = tokens[2].a.toLongLong(), whole = tokens[4].a.toLongLong();
+    if (b == 0 || whole * a != part * b) return std::nullopt;  // a real division of a fraction
+    const QString fraction = FractionWords(a, b);
+    if (a == 1) return fraction + QStringLiteral(" di ") + NumberWords(whole) + QStringLiteral(" fa ") + NumberWords(part);
+    const bool vowel = QStringLiteral("aeiou").contains(fraction.at(0));
+    return (vowel ? QStringLiteral("gli ") : QStringLiteral("i ")) + fraction + QStringLiteral(" di ") + NumberWords(whole) +
+           QStringLiteral(" fanno ") + NumberWords(part);
+}
+
 Spoken Speak(const std::vector<Token>& tokens, bool sentenceStart) {
+    if (const std::optional<QString> said = NumberFromItsFraction(tokens)) return {*said, false};
     // A line written all in capitals: its one-letter words too ("E", "A") are small letters.
     bool capitalsLine = false;
     for (const Token& t : tokens) {
@@ -279,19 +344,27 @@ Spoken Speak(const std::vector<Token>& tokens, bool sentenceStart) {
             if (next && next->type == T::Word) unit = FindUnit(next->a);
             const bool one = !t.decimal && t.a == QLatin1String("1");
             if (unit) {
-                if (one) add((unit->feminine ? QStringLiteral("una ") : QStringLiteral("un ")) + unit->singular);
-                else add((t.decimal ? DecimalWords(t.a, t.b) : DigitsWords(t.a)) + QLatin1Char(' ') + unit->plural);
+                if (one) {
+                    add((unit->feminine ? QStringLiteral("una ") : QStringLiteral("un ")) + unit->singular);
+                } else {
+                    const QString number = t.decimal ? DecimalWords(t.a, t.b) : DigitsWords(t.a);
+                    add(number + (NeedsDi(number) ? QStringLiteral(" di ") : QStringLiteral(" ")) + unit->plural);
+                }
                 ++i;
                 if (next->a == QLatin1String("Mg") && i + 1 < n && tokens[i + 1].type == T::Word &&
                     tokens[i + 1].a == QLatin1String("t"))
                     ++i;  // "Mg (t)"
+            } else if (const std::optional<bool> feminine = one && next && next->type == T::Word ? CountedNoun(next->a)
+                                                                                                 : std::nullopt) {
+                add(*feminine ? QStringLiteral("una") : QStringLiteral("un"));
             } else {
                 add(t.decimal ? DecimalWords(t.a, t.b) : DigitsWords(t.a));
             }
             break;
         }
         case T::Fraction: {
-            const QString num = t.a.size() > 9 ? QString() : t.a, den = t.b.size() > 9 ? QString() : t.b;
+            const qsizetype longest = kMaxWordDigits;
+            const QString num = t.a.size() > longest ? QString() : t.a, den = t.b.size() > longest ? QString() : t.b;
             if (num.isEmpty() || den.isEmpty()) add(DigitsWords(t.a) + QStringLiteral(" su ") + DigitsWords(t.b));
             else add(FractionWords(num.toLongLong(), den.toLongLong()));
             break;
@@ -308,7 +381,13 @@ Spoken Speak(const std::vector<Token>& tokens, bool sentenceStart) {
             } else if (IsAllCapitals(w) || (capitalsLine && w.size() == 1 && w.at(0).isUpper())) {
                 w = Accented(w.toLower());
                 if (sentenceStart) w[0] = w.at(0).toUpper();
+            } else {
+                for (const auto& u : kUnaccented)
+                    if (w == QLatin1String(u.written)) w = QString::fromUtf8(u.spoken);
             }
+            // "fa 59 scrivo 9 e porto 5": a pause before what is written down.
+            if (w == QLatin1String("scrivo") && prev && prev->type == T::Number && !out.isEmpty())
+                out.last() += QLatin1Char(',');
             add(w);
             break;
         }
@@ -359,7 +438,7 @@ bool IsLoneWholeNumber(const std::vector<Token>& line) {
 QString NumberWords(long long n) {
     if (n < 0) return QStringLiteral("meno ") + NumberWords(-n);
     if (n == 0) return QStringLiteral("zero");
-    if (n > 999999999) return DigitByDigit(QString::number(n));
+    if (n > 999999999999LL) return DigitByDigit(QString::number(n));
     return Compose(n);
 }
 
@@ -374,7 +453,7 @@ QString DecimalWords(const QString& integerDigits, const QString& fractionDigits
 }
 
 QString FractionWords(long long numerator, long long denominator) {
-    if (denominator < 2 || denominator > 100)
+    if (denominator < 2 || (denominator > 100 && denominator != 1000))
         return NumberWords(numerator) + QStringLiteral(" su ") + NumberWords(denominator);
     const int d = static_cast<int>(denominator);
     if (numerator == 1) return QStringLiteral("un ") + Ordinal(d, false);
@@ -417,14 +496,17 @@ QString SpokenWords(const QString& text) {
     QString words;
     bool open = false;
     for (const auto& line : merged) {
-        // A line that follows a finished one starts a sentence (the full stop is added below).
+        // A line that begins with a small letter goes on with the sentence before it ("e 1 che
+        // riportavo fa 13", "perché 12 é minore di 5"): a comma between them. Any other line
+        // after a finished one starts a sentence, after a full stop.
+        const bool goesOn = line.front().type == T::Word && line.front().a.at(0).isLower();
         const bool start = words.isEmpty() || words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char('!')) ||
-                           words.endsWith(QLatin1Char('?')) || (!open && words.back().isLetterOrNumber());
+                           words.endsWith(QLatin1Char('?')) || (!open && !goesOn && words.back().isLetterOrNumber());
         const Spoken s = Speak(line, start && !open);
         if (s.words.isEmpty()) continue;
         if (!words.isEmpty()) {
             const QChar last = words.back();
-            if (!open && (last.isLetterOrNumber())) words += QLatin1Char('.');
+            if (!open && (last.isLetterOrNumber())) words += goesOn ? QLatin1Char(',') : QLatin1Char('.');
             words += QLatin1Char(' ');
         }
         words += s.words;

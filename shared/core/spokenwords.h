@@ -7,9 +7,9 @@
 #include <QString>
 #include <optional>
 
-// A whole number in words: "zero", "diciassette", "ventuno", "centottanta", "milleuno",
-// "ventunmila", "novecentonovantanovemilanovecentonovantanove". Numbers of more than nine
-// digits are said digit by digit.
+// A whole number in words: "zero", "diciassette", "ventuno", "centotto", "centottanta",
+// "milleuno", "ventunmila", "ventitré milioni quattrocentomila", "sei miliardi novecentoventi
+// milioni". Numbers of more than twelve digits (no program shows one) are said digit by digit.
 QString NumberWords(long long n);
 
 // A decimal number from its two digit texts: "venticinque virgola quarantacinque". The zeros
@@ -18,7 +18,8 @@ QString NumberWords(long long n);
 QString DecimalWords(const QString& integerDigits, const QString& fractionDigits);
 
 // A fraction as it is read: the numerator, then the denominator as an ordinal ("un mezzo",
-// "tre quarti", "sette noni", "undici ventesimi"); above a hundred "tre su duecentocinquanta".
+// "tre quarti", "sette noni", "undici ventesimi", "sette millesimi"); above a hundred, but for
+// a thousand, "tre su duecentocinquanta".
 QString FractionWords(long long numerator, long long denominator);
 
 // A unit of measure of the suite ("cm", "Km", "hl", "Mg (t)", "Mg", "kg", ...).
@@ -29,11 +30,14 @@ struct UnitName {
 };
 std::optional<UnitName> FindUnit(const QString& unit);
 
-// The whole text as words to say. Lines (CR, LF or both) become sentences; a fraction written
+// The whole text as words to say. Lines (CR, LF or both) become sentences, or go on with the
+// sentence before them after a comma when they begin with a small letter; a fraction written
 // over three lines (numerator, a bar of dashes with perhaps a sign after it, denominator) is
 // read as one fraction. "x", ":", "-", "+" between numbers are "per", "diviso", "meno",
 // "più"; "=" is "fa" after an operation and "uguale" otherwise, and is not said at the end of
 // a question ("340x 1000=" is "trecentoquaranta per mille"); "<" and ">" are "è minore di"
-// and "è maggiore di". A unit after a number is said by name, a word in capitals in small
-// letters, "E'" and a lone "é" as "è".
+// and "è maggiore di". "3/4 : 9 = 12", the number whose three quarters are 9, is said as what
+// it means: "i tre quarti di dodici fanno nove". A unit after a number is said by name ("di"
+// after millions), 1 agrees with the noun after it ("una cifra"), a word in capitals is said
+// in small letters, "E'" and a lone "é" as "è", "puo" as "può".
 QString SpokenWords(const QString& text);

@@ -27,7 +27,7 @@ TEST_F(QuattroVoiceTest, WithTheVoiceOnTheDigitsAreNotSaidButRetryAndExplanation
     Key(Qt::Key_2);  // the tens, right
     EXPECT_EQ(closer.closed, 2);
     EXPECT_EQ(speech.said, (std::vector<std::string>{"Ops! Riprova",
-                                                     "Guarda bene! otto più sette fa quindici scrivo cinque e porto uno"}));
+                                                     "Guarda bene! otto più sette fa quindici, scrivo cinque e porto uno"}));
 }
 
 TEST_F(QuattroVoiceTest, WithTheVoiceOnTheArrowPanelsMessageIsSaidAsItAppears) {
@@ -50,7 +50,7 @@ TEST_F(QuattroVoiceTest, WithTheVoiceOnEachExplanationOfTheDivisionsStartPanelIs
     QTest::mouseClick(Sheet().diviso2, Qt::LeftButton);
     ASSERT_TRUE(Sheet().spiegodiviso->isVisible());
     EXPECT_EQ(speech.said,
-              std::vector<std::string>{"No, bisogna cominciare con otto diviso tre. perché otto è maggiore di tre"});
+              std::vector<std::string>{"No, bisogna cominciare con otto diviso tre, perché otto è maggiore di tre"});
     QTest::mouseClick(Sheet().ok3, Qt::LeftButton);
     QTest::keyClicks(Sheet().foglio, "2");
     EXPECT_EQ(speech.said.size(), 1u);

@@ -31,7 +31,22 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{2545, "duemilacinquecentoquarantacinque"},
                       NumberCase{999999, "novecentonovantanovemilanovecentonovantanove"},
                       NumberCase{1000000, "un milione"}, NumberCase{2000003, "due milioni tre"},
-                      NumberCase{1234567890, "uno due tre quattro cinque sei sette otto nove zero"}));
+                      // "cento" elides before "otto" as before "ottanta".
+                      NumberCase{108, "centotto"}, NumberCase{208, "duecentotto"}, NumberCase{188, "centottantotto"},
+                      NumberCase{108000, "centottomila"}, NumberCase{800, "ottocento"},
+                      // "tre" closing a word keeps its accent before "milioni" too, and only there.
+                      NumberCase{23400000, "ventitré milioni quattrocentomila"},
+                      NumberCase{103000003, "centotré milioni tre"}, NumberCase{3000000, "tre milioni"},
+                      NumberCase{23000, "ventitremila"}, NumberCase{1003, "milletré"},
+                      // Up to the ten digits of ulmo's largest conversions, and beyond.
+                      NumberCase{1000000000, "un miliardo"},
+                      NumberCase{1234567890,
+                                 "un miliardo duecentotrentaquattro milioni cinquecentosessantasettemilaottocentonovanta"},
+                      NumberCase{6920000000, "sei miliardi novecentoventi milioni"},
+                      NumberCase{23000001000, "ventitré miliardi mille"},
+                      NumberCase{999999999999, "novecentonovantanove miliardi novecentonovantanove milioni "
+                                               "novecentonovantanovemilanovecentonovantanove"},
+                      NumberCase{1000000000000, "uno zero zero zero zero zero zero zero zero zero zero zero zero"}));
 
 struct DecimalCase {
     const char* integer;
@@ -77,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionCase{11, 20, "undici ventesimi"}, FractionCase{4, 21, "quattro ventunesimi"},
                       FractionCase{1, 23, "un ventitreesimo"}, FractionCase{5, 26, "cinque ventiseiesimi"},
                       FractionCase{9, 100, "nove centesimi"}, FractionCase{3, 101, "tre su centouno"},
-                      FractionCase{3, 250, "tre su duecentocinquanta"}, FractionCase{7, 1000, "sette su mille"}));
+                      FractionCase{3, 250, "tre su duecentocinquanta"},
+                      // Thousandths by name, as tenths and hundredths.
+                      FractionCase{7, 1000, "sette millesimi"}, FractionCase{1, 1000, "un millesimo"},
+                      FractionCase{7, 2000, "sette su duemila"}));
 
 struct TextCase {
     const char* text;
@@ -125,14 +143,35 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Il numero decimale corrispondente \xC3\xA9 0.07",
                  "Il numero decimale corrispondente è zero virgola zero sette"},
         TextCase{"la frazione corrispondente \xC3\xA9 4735/1000",
-                 "la frazione corrispondente è quattromilasettecentotrentacinque su mille"},
-        TextCase{"il numero da riportare era 1", "il numero da riportare era uno"}));
+                 "la frazione corrispondente è quattromilasettecentotrentacinque millesimi"},
+        TextCase{"il numero da riportare era 1", "il numero da riportare era uno"},
+        // Whole millions and billions take "di" before a unit.
+        TextCase{"25000000 cm", "venticinque milioni di centimetri"},
+        TextCase{"1000000 m = 1000 km", "un milione di metri uguale mille chilometri"},
+        TextCase{"2500000 cm", "due milioni cinquecentomila centimetri"},
+        TextCase{"69200 Mg  = 6920000000 dag",
+                 "sessantanovemiladuecento tonnellate uguale sei miliardi novecentoventi milioni di decagrammi"},
+        // The borrowing explanation's "puo" is "può".
+        TextCase{"3 - 7 non si puo fare. Si prende in prestito una decina da 5\r13 - 7 = 6",
+                 "tre meno sette non si può fare. Si prende in prestito una decina da cinque. tredici meno sette fa sei"},
+        // A pause before what is written down.
+        TextCase{"7 x 8 = 56 e 3 che riportavo fa 59 scrivo 9 e porto 5",
+                 "sette per otto fa cinquantasei e tre che riportavo fa cinquantanove, scrivo nove e porto cinque"},
+        TextCase{"9 + 8 = 17 e 4 che riportavo fa 21 scrivo 1 e porto 2",
+                 "nove più otto fa diciassette e quattro che riportavo fa ventuno, scrivo uno e porto due"}));
 
 // Fractions written over three lines, as frazioni's explanations and comparisons write them.
 INSTANTIATE_TEST_SUITE_P(
     StackedFractions, SpokenWordsTest,
     ::testing::Values(TextCase{"3\r----  x 12 = 9\r4", "tre quarti per dodici fa nove"},
-                      TextCase{"3\r----  : 12 = 16\r4", "tre quarti diviso dodici fa sedici"},
+                      // The number from its fraction: 12 is the number whose three quarters are 9.
+                      TextCase{"3\r----  : 9 = 12\r4", "i tre quarti di dodici fanno nove"},
+                      TextCase{"3\r----  : 12 = 16\r4", "i tre quarti di sedici fanno dodici"},
+                      TextCase{"1\r----  : 4 = 12\r3", "un terzo di dodici fa quattro"},
+                      TextCase{"8\r----  : 16 = 18\r9", "gli otto noni di diciotto fanno sedici"},
+                      TextCase{"3/4 : 9 = 12", "i tre quarti di dodici fanno nove"},
+                      // A true division of a fraction is said as it stands.
+                      TextCase{"8/2 : 2 = 2", "otto mezzi diviso due fa due"},
                       TextCase{"3\r-----  <\r4\n5\r-----\r6", "tre quarti è minore di cinque sesti"},
                       TextCase{"9\r------    >\r2\n7\r------\r9", "nove mezzi è maggiore di sette noni"},
                       TextCase{"4\r-----  =\r8\n1\r-----\r2", "quattro ottavi è uguale a un mezzo"}));
@@ -149,8 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"SI PU0' ESEGUIRE LA DIVISIONE COSI' COM'E'", "Si può eseguire la divisione così com'è"},
                       TextCase{"IL DIVISORE HA 2 CIFRE DECIMALI\rDIVIDENDO E DIVISORE VANNO MOLTIPLICATI PER 100",
                                "Il divisore ha due cifre decimali. Dividendo e divisore vanno moltiplicati per cento"},
+                      // 1 agrees with a feminine noun after it.
+                      TextCase{"IL DIVISORE HA 1 CIFRA DECIMALE\rDIVIDENDO E DIVISORE VANNO MOLTIPLICATI PER 10",
+                               "Il divisore ha una cifra decimale. Dividendo e divisore vanno moltiplicati per dieci"},
+                      TextCase{"1 seduta", "una seduta"},
+                      // A line that begins with a small letter goes on with the sentence.
                       TextCase{"NO, \xC3\xA9 necessario cominciare con 125 : 5\rperch\xC3\xA9 12 \xC3\xA9 minore di 5",
-                               "No, è necessario cominciare con centoventicinque diviso cinque. perché dodici è minore di cinque"},
+                               "No, è necessario cominciare con centoventicinque diviso cinque, perché dodici è minore di cinque"},
+                      TextCase{"7 x 8 = 56\r e 3 che riportavo fa 59\rper arrivare a 62 mi manca 3: scrivo 3 e porto 6",
+                               "sette per otto fa cinquantasei, e tre che riportavo fa cinquantanove, per arrivare a "
+                               "sessantadue mi manca tre: scrivo tre e porto sei"},
                       TextCase{"PERCHE' NON C'E' UN NUMERO", "Perché non c'è un numero"},
                       TextCase{"un po' d'acqua", "un po' d'acqua"},
                       TextCase{"Scegli \"Addizioni\".", "Scegli Addizioni."}, TextCase{"", ""},
