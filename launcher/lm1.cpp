@@ -4,6 +4,7 @@
 #include "showvoti.h"
 
 #include "core/lumetvar.h"
+#include "ui/accessibility.h"
 #include "core/results.h"
 #include "core/suitesettings.h"
 #include "core/texts.h"
@@ -42,8 +43,10 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 
 Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent, HiddenWindows viewer)
     : QWidget(parent), ctx_(ctx), printers_(printers), progress_(QCoreApplication::applicationDirPath()) {
+    InstallSuiteAccessibility();
     setObjectName(QStringLiteral("lumetto1"));
     setWindowTitle(QStringLiteral(" "));
+    SetAccessibleTitle();
     setFont(DefaultWindowFont());
     // 491 x 300 with the frame of the design's platform: the client area is 483 x 273.
     setGeometry(303, 129, 483, 273);
@@ -52,17 +55,21 @@ Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent,
     BitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1_->setGeometry(16, 56, 145, 145);
     BitBtn1_->setToolTip(QStringLiteral("INIZIA UN ESERCIZIO"));
+    BitBtn1_->setAccessibleName(QStringLiteral("Esercizi"));
     BitBtn2_ = new PictureButton(QStringLiteral("launcher_results"), this);
     BitBtn2_->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2_->setGeometry(176, 56, 145, 145);
     BitBtn2_->setToolTip(QStringLiteral("CONTROLLA I RISULTATI, ECC."));
+    BitBtn2_->setAccessibleName(QStringLiteral("Risultati"));
     BitBtn3_ = new PictureButton(QStringLiteral("launcher_exit"), this);
     BitBtn3_->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3_->setGeometry(331, 56, 137, 145);
     BitBtn3_->setToolTip(QStringLiteral("PER USCIRE DAL PROGRAMMA"));
+    BitBtn3_->setAccessibleName(QStringLiteral("Fine"));
 
     PopupMenu1_ = new QMenu(this);
     PopupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1_->setAccessibleName(QStringLiteral("Esercizi"));
     connect(AddItem(PopupMenu1_, "Contarello1", QStringLiteral("Primi calcoli")), &QAction::triggered, this,
             &Tlumetto1::Contarello1Click);
     connect(AddItem(PopupMenu1_, "Letabelline1", QStringLiteral("Le tabelline")), &QAction::triggered, this,
@@ -76,6 +83,7 @@ Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent,
 
     PopupMenu2_ = new QMenu(this);
     PopupMenu2_->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2_->setAccessibleName(QStringLiteral("Risultati"));
     Controllagliultimirisultati1_ =
         AddItem(PopupMenu2_, "Controllagliultimirisultati1", QStringLiteral("Controlla gli ultimi risultati"));
     Controllagliultimirisultati1_->setEnabled(false);
@@ -178,7 +186,30 @@ QString Tlumetto1::TitleText() const {
            QStringLiteral(" - ") + FromCp1252(Pupil.Line3);
 }
 
-void Tlumetto1::SetTitle() { setWindowTitle(TitleText()); }
+void Tlumetto1::SetTitle() {
+    setWindowTitle(TitleText());
+    SetAccessibleTitle();
+}
+
+QString Tlumetto1::AccessibleTitle() const {
+    // The caption is blank until a pupil is shown: a screen reader says where one is.
+    const QString pupil = windowTitle().simplified();
+    const bool nobody = pupil.isEmpty() || pupil == QLatin1String("-");
+    return nobody ? QStringLiteral("Vindolo") : QStringLiteral("Vindolo: ") + pupil;
+}
+
+void Tlumetto1::SetAccessibleTitle() { setAccessibleName(AccessibleTitle()); }
+
+void Tlumetto1::PopupFromButton(QMenu* menu, PictureButton* button, QPoint at) {
+    menu->popup(at);
+    // Opened from the keyboard, the menu shows its first item, which a screen reader says.
+    if (!button->PressedByKey()) return;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+        menu->setActiveAction(a);
+        break;
+    }
+}
 
 void Tlumetto1::BitBtn1Click() {
     const QString& dir = ctx_.env.workDir;
@@ -191,7 +222,7 @@ void Tlumetto1::BitBtn1Click() {
     if (!GuardIo(ctx_, this, [&] { Pupil = ReadPupilFile(dir); })) return;
     SetTitle();
     const Scaler s = ctx_.Scaling();
-    PopupMenu1_->popup(pos() + QPoint(s.ScaleX(40) + ContentShift(this), s.ScaleY(40)));
+    PopupFromButton(PopupMenu1_, BitBtn1_, pos() + QPoint(s.ScaleX(40) + ContentShift(this), s.ScaleY(40)));
 }
 
 void Tlumetto1::BitBtn2Click() {
@@ -207,7 +238,7 @@ void Tlumetto1::BitBtn2Click() {
     GuardIo(ctx_, this, [&] { RefreshResultsMenu(); });
     RefreshVoiceItem();
     const Scaler s = ctx_.Scaling();
-    PopupMenu2_->popup(pos() + QPoint(s.ScaleX(60) + ContentShift(this), s.ScaleY(40)));
+    PopupFromButton(PopupMenu2_, BitBtn2_, pos() + QPoint(s.ScaleX(60) + ContentShift(this), s.ScaleY(40)));
 }
 
 void Tlumetto1::BitBtn3Click() { close(); }

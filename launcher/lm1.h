@@ -10,6 +10,7 @@
 #include "ui/frame.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -45,6 +46,8 @@ public:
     void RefreshResultsMenu();
     // The text of the title: "   " line 1 "  " line 2 " - " line 3.
     QString TitleText() const;
+    // The window's name for a screen reader: "Vindolo", and the pupil once shown.
+    QString AccessibleTitle() const;
 
     void FormCreate();
     void ApplicationActivate();
@@ -82,6 +85,8 @@ private:
     void StartIfPresent(const char* programFile);
     void ShowResults(const char* extension, bool withActions);
     void SetTitle();
+    void SetAccessibleTitle();
+    void PopupFromButton(QMenu* menu, PictureButton* button, QPoint at);
     // The voice item from the choice and from what the engine answers (made the first time
     // the menu opens: the speech libraries are not loaded before).
     void RefreshVoiceItem();

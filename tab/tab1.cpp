@@ -1,5 +1,6 @@
 #include "tab1.h"
 
+#include "core/spokenwords.h"
 #include "core/texts.h"
 #include "tabrules.h"
 #include "ui/fonts.h"
@@ -42,6 +43,7 @@ Ttab1f::Ttab1f(ProgramCore& core, TabState& state)
     Edit1->setGeometry(128, 200, 41, 37);
     Edit1->setFont(UiFont(FontFace::Sans, 24));
     Edit1->installEventFilter(this);
+    Edit1->setAccessibleName(QStringLiteral("Risposta"));
 
     StringGrid1 = new QTableWidget(10, 10, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -57,6 +59,7 @@ Ttab1f::Ttab1f(ProgramCore& core, TabState& state)
     StringGrid1->setFocusPolicy(Qt::NoFocus);  // typed digits always reach Edit1
     StringGrid1->setAttribute(Qt::WA_TransparentForMouseEvents);
     StringGrid1->setShowGrid(true);
+    StringGrid1->setAccessibleName(QStringLiteral("Schema delle tabelline"));
     // Yellow cells in grey lines, the selected block blue with white text, in every state of
     // the window. The style draws the grid lines in the grid's window colour made darker by a
     // fifth (the grid paints nothing else in that colour): #9a9a9a gives lines of #808080.
@@ -148,7 +151,7 @@ void Ttab1f::NewQuestion() {
     }
     Edit1->clear();
     Edit1->setFocus();
-    ctx_.Say(Panel1->Caption());
+    SayQuestion(SpokenWords(Panel1->Caption()), Panel1, Edit1);
 }
 
 bool Ttab1f::eventFilter(QObject* watched, QEvent* e) {

@@ -31,6 +31,9 @@ Ttab2f::Ttab2f(ProgramCore& core, TabState& state)
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit2->setGeometry(120, 40, 33, 22);
     SpinEdit2->setValue(9);
+    // Each label names its field for a screen reader.
+    Label1->setBuddy(SpinEdit1);
+    Label2->setBuddy(SpinEdit2);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("TIPO DI TABELLINA"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));

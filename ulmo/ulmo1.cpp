@@ -91,6 +91,8 @@ Tulmo1f::Tulmo1f(ProgramCore& core, HiddenWindows questionRow)
     RadioGroup2->SetItems(LevelTexts(0));
     RadioGroup2->SetItemIndex(0);
     Panel1->raise();
+    // Stop lies under Panel1 too until OK.
+    stopbtn->setFocusPolicy(Qt::NoFocus);
 
     default_ = new DefaultButton(this, BitBtn2);
     FormCreate();
@@ -112,6 +114,7 @@ void Tulmo1f::BuildQuestionRow() {
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(112, 18, 100, 26);
     Edit1->setFrame(false);
+    Edit1->setAccessibleName(QStringLiteral("Risposta"));
     QPalette face = Edit1->palette();
     face.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
     Edit1->setPalette(face);
@@ -175,6 +178,8 @@ void Tulmo1f::BitBtn2Click() {
     Panel1->hide();
     Panel6->show();
     Panel4->setEnabled(true);
+    stopbtn->setFocusPolicy(Qt::TabFocus);
+    PutStopLast();
     default_->SetButton(BitBtn1);
     session_.ExerciseCode = ExerciseCodePrefix(exercise);
     if (exercise == 0) {

@@ -1,5 +1,6 @@
 #include "frame.h"
 
+#include "accessibility.h"
 #include "errorbox.h"
 #include "fonts.h"
 #include "helpwindow.h"
@@ -77,6 +78,8 @@ TimeGroup::TimeGroup(QWidget* parent, SessionState& session, QRect box, QRect sp
     SpinEditTime->setObjectName(QStringLiteral("SpinEditTime"));
     SpinEditTime->setGeometry(spin);
     SpinEditTime->setValue(designTime);
+    // The group's caption says whether there is a limit, not what the field holds.
+    SpinEditTime->setAccessibleName(QStringLiteral("Secondi per ogni risposta"));
     Button1 = new QPushButton(QStringLiteral("Disattiva il controllo sul tempo"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(button);
@@ -122,6 +125,7 @@ SetupFrame::SetupFrame(ProgramCore& core, const QString& caption, QSize designSi
       lv_(core.lv),
       session_(core.session),
       helpTopic_(helpTopic) {
+    InstallSuiteAccessibility();
     setWindowTitle(caption);
     resize(designSize);
 }
@@ -258,6 +262,7 @@ ExerciseFrame::ExerciseFrame(ProgramCore& core, const QString& caption, const Ex
       lv_(core.lv),
       session_(core.session),
       tick_(tick) {
+    InstallSuiteAccessibility();
     setWindowTitle(caption);
     setAutoFillBackground(true);
     resize(640, 461);
@@ -265,6 +270,7 @@ ExerciseFrame::ExerciseFrame(ProgramCore& core, const QString& caption, const Ex
     scorepanel = new Panel(this);
     scorepanel->setObjectName(QStringLiteral("scorepanel"));
     scorepanel->setGeometry(l.scorepanel);
+    scorepanel->SetAccessibleRole(QAccessible::StatusBar);
     SetScaledFont(scorepanel, UiFont(FontFace::Sans, 13), ctx_.Scaling());
     G1 = new BarGauge(scorepanel);
     G1->setObjectName(QStringLiteral("G1"));
@@ -272,6 +278,8 @@ ExerciseFrame::ExerciseFrame(ProgramCore& core, const QString& caption, const Ex
     G1->SetColors(QColor(0, 128, 0), Qt::black);
     G1->SetMinMax(0, 100);
     G1->SetProgress(100);
+    G1->setAccessibleName(QStringLiteral("Risposte esatte"));
+    G1->SetValueText(QStringLiteral("%1 per cento"));
     smile = new PictureBox(QStringLiteral("smile"), scorepanel);
     smile->setObjectName(l.smileName);
     smile->setGeometry(l.smile);
@@ -281,19 +289,25 @@ ExerciseFrame::ExerciseFrame(ProgramCore& core, const QString& caption, const Ex
         timepanel->setObjectName(QStringLiteral("timepanel"));
         timepanel->setGeometry(l.timepanel);
         timepanel->setVisible(l.timepanelVisibleAtDesign);
+        timepanel->SetAccessibleRole(QAccessible::StatusBar);
+        timepanel->setAccessibleName(QStringLiteral("Tempo per la risposta"));
         Gauge1 = new BarGauge(timepanel);
         Gauge1->setObjectName(QStringLiteral("Gauge1"));
         Gauge1->setGeometry(l.Gauge1);
         Gauge1->SetColors(Qt::red, QColor(0, 255, 0));
         Gauge1->SetMinMax(0, 100);
         Gauge1->SetProgress(0);
+        Gauge1->setAccessibleName(QStringLiteral("Secondi passati"));
+        Gauge1->SetValueText(QStringLiteral("%1 su %2 secondi"));
     }
 
     stopbtn = new PictureButton(QStringLiteral("stop"), this);
     stopbtn->setObjectName(QStringLiteral("stopbtn"));
     stopbtn->setGeometry(l.stopbtn);
-    stopbtn->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, last in the window; a click leaves the focus where the answer is typed.
+    stopbtn->setFocusPolicy(Qt::TabFocus);
     stopbtn->setToolTip(QStringLiteral("STOP"));
+    stopbtn->setAccessibleName(QStringLiteral("Stop: termina gli esercizi"));
     connect(stopbtn, &QPushButton::clicked, this, &ExerciseFrame::stopbtnClick);
 
     Image1 = new PictureBox(l.image1Picture, this);
@@ -313,6 +327,26 @@ void ExerciseFrame::ScaleWindow() {
 }
 
 void ExerciseFrame::ShowMaximised() { ::ShowMaximised(this, ctx_.env.available); }
+
+void ExerciseFrame::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    PutStopLast();
+}
+
+void ExerciseFrame::PutStopLast() {
+    // The frame's components are made before the program's: stop goes to the end of the
+    // window's Tab order, after the question and its answer.
+    QWidget* last = this;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w != stopbtn) last = w;
+    if (last != this && last->nextInFocusChain() != stopbtn) setTabOrder(last, stopbtn);
+}
+
+void ExerciseFrame::SayQuestion(const QString& words, QWidget* display, QWidget* answer) {
+    if (display) display->setAccessibleName(words);
+    if (answer) answer->setAccessibleDescription(words);
+    ctx_.SayWords(words);
+}
 
 void ExerciseFrame::UpdateScore() {
     scorepanel->SetCaption(ScoreText());

@@ -229,6 +229,12 @@ public:
     // Shows the window maximised over the screen's available area.
     void ShowMaximised();
 
+    // A new question in the words the voice says (SpokenWords): they become the accessible
+    // name of the widget that shows the question and the description of the control that
+    // takes the answer, so that a screen reader says each new question, and the voice says
+    // them when it is chosen.
+    void SayQuestion(const QString& words, QWidget* display, QWidget* answer = nullptr);
+
 protected:
     // Scales the contents (position, size and font of each control) by screen height / 480;
     // on a screen wider than 4:3 they keep the 4:3 area in the middle (PlaceOnStage). A
@@ -252,6 +258,9 @@ protected:
     virtual void EndProgram();
 
     void closeEvent(QCloseEvent* e) override;
+    // Puts stop last in the Tab order (also for controls the program makes later).
+    void showEvent(QShowEvent* e) override;
+    void PutStopLast();
 
     ProgramCore& core_;
     AppContext& ctx_;

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "accessibility.h"
 #include "errorbox.h"
 #include "feedback/vd1binding.h"
 #include "fonts.h"
@@ -89,6 +90,8 @@ int RunProgram(int argc, char** argv, const char* programName, const ProgramBuil
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(programName));
     ApplySuiteLook();
+    // Before any window: a screen reader may ask for a window's interface as it is made.
+    InstallSuiteAccessibility();
     // Qt's own dialogs (the print dialog) in Italian, like the rest of the suite.
     QTranslator qtItalian;
     if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,8 +1,11 @@
 #include "widgets.h"
 
+#include "accessibility.h"
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -49,6 +52,7 @@ const QPixmap& CachedPicture(PictureCache& cache, const QString& picture, QSize 
 // ---- Panel
 
 Panel::Panel(QWidget* parent) : QFrame(parent) {
+    InstallSuiteAccessibility();
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setAutoFillBackground(true);
@@ -58,6 +62,7 @@ void Panel::SetCaption(const QString& caption) {
     if (caption_ == caption) return;
     caption_ = caption;
     update();
+    NotifyNameChanged(this);
 }
 
 void Panel::SetTextColor(const QColor& c) {
@@ -87,7 +92,7 @@ void Panel::paintEvent(QPaintEvent* e) {
 
 // ---- BarGauge
 
-BarGauge::BarGauge(QWidget* parent) : QWidget(parent) {}
+BarGauge::BarGauge(QWidget* parent) : QWidget(parent) { InstallSuiteAccessibility(); }
 
 void BarGauge::SetColors(const QColor& fore, const QColor& back) {
     fore_ = fore;
@@ -100,6 +105,7 @@ void BarGauge::SetMinMax(int min, int max) {
     max_ = std::max(min, max);
     progress_ = std::clamp(progress_, min_, max_);
     update();
+    NotifyValue();
 }
 
 void BarGauge::SetMaxValue(int max) { SetMinMax(min_, max); }
@@ -109,6 +115,17 @@ void BarGauge::SetProgress(int progress) {
     if (progress == progress_) return;
     progress_ = progress;
     update();
+    NotifyValue();
+}
+
+void BarGauge::SetValueText(const QString& format) { valueText_ = format; }
+
+QString BarGauge::ValueText() const { return valueText_.arg(progress_).arg(max_); }
+
+void BarGauge::NotifyValue() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, progress_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void BarGauge::paintEvent(QPaintEvent*) {
@@ -130,7 +147,9 @@ PictureCache::~PictureCache() = default;
 PictureCache::PictureCache(PictureCache&&) noexcept = default;
 PictureCache& PictureCache::operator=(PictureCache&&) noexcept = default;
 
-PictureBox::PictureBox(const QString& picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
+PictureBox::PictureBox(const QString& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+    InstallSuiteAccessibility();
+}
 PictureBox::~PictureBox() = default;
 
 void PictureBox::SetPicture(const QString& picture) {
@@ -150,7 +169,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 // ---- PictureButton
 
-PictureButton::PictureButton(const QString& picture, QWidget* parent) : QPushButton(parent), picture_(picture) {}
+PictureButton::PictureButton(const QString& picture, QWidget* parent) : QPushButton(parent), picture_(picture) {
+    InstallSuiteAccessibility();
+}
 PictureButton::~PictureButton() = default;
 
 void PictureButton::paintEvent(QPaintEvent*) {
@@ -165,6 +186,31 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (isDown()) target.translate(1, 1);
     const QPixmap& pixmap = CachedPicture(cache_, picture_, target.size(), devicePixelRatioF());
     if (!pixmap.isNull()) p.drawPixmap(target.topLeft(), pixmap);
+    if (hasFocus() && (pressedByKey_ || window()->testAttribute(Qt::WA_KeyboardFocusChange))) {
+        // The button that Return or Space would press, plain to see once the keys are used.
+        const int pen = std::max(2, std::min(width(), height()) / 36);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Highlight), pen));
+        p.setBrush(Qt::NoBrush);
+        const qreal half = pen / 2.0 + 1;
+        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), pen * 2, pen * 2);
+    }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    pressedByKey_ = true;
+    if (enter && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        e->accept();
+        if (!e->isAutoRepeat()) click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* e) {
+    pressedByKey_ = false;
+    QPushButton::mousePressEvent(e);
 }
 
 // ---- GlyphButton

@@ -3,6 +3,7 @@
 // that bring a value to the nearer bound, and groups of option buttons.
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QFrame>
 #include <QGroupBox>
@@ -32,7 +33,9 @@ struct PictureCache {
 };
 
 // A raised panel whose caption is drawn centred. Display-only panels keep their text colour
-// (a disabled Qt widget would paint it grey).
+// (a disabled Qt widget would paint it grey). A screen reader reads the caption as the
+// panel's name (unless it is given one) and takes the panel for a line of text, or for a
+// group of controls while it has no caption, unless it is told otherwise (a status line).
 class Panel : public QFrame {
     Q_OBJECT
 public:
@@ -42,6 +45,8 @@ public:
     void SetTextColor(const QColor& c);
     void SetBackground(const QColor& c);
     void SetAlignment(Qt::Alignment a);
+    void SetAccessibleRole(QAccessible::Role role) { role_ = role; }
+    QAccessible::Role AccessibleRole() const { return role_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -50,9 +55,12 @@ private:
     QString caption_;
     QColor text_ = Qt::black;
     Qt::Alignment align_ = Qt::AlignCenter;
+    QAccessible::Role role_ = QAccessible::NoRole;
 };
 
 // A horizontal bar gauge without text: the part from Min to Progress in the fore colour.
+// A screen reader takes it for a progress bar and says its value in the words of
+// SetValueText ("%1" the progress, "%2" the maximum).
 class BarGauge : public QWidget {
     Q_OBJECT
 public:
@@ -64,13 +72,17 @@ public:
     int Progress() const { return progress_; }
     int MaxValue() const { return max_; }
     int MinValue() const { return min_; }
+    void SetValueText(const QString& format);
+    QString ValueText() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void NotifyValue();
     int min_ = 0, max_ = 100, progress_ = 0;
     QColor fore_ = Qt::black, back_ = Qt::white;
+    QString valueText_ = QStringLiteral("%1 su %2");
 };
 
 // An SVG picture of the suite (a resource name such as "stop"), drawn to fit its frame,
@@ -93,20 +105,26 @@ private:
 };
 
 // A push button that shows an SVG picture filling it, with no caption; its hint is the tooltip.
-// The picture is rendered once for each size, like PictureBox's.
+// The picture is rendered once for each size, like PictureBox's. Having no caption, it needs
+// an accessible name where it is made. Return and Enter press it as Space does.
 class PictureButton : public QPushButton {
     Q_OBJECT
 public:
     explicit PictureButton(const QString& picture, QWidget* parent = nullptr);
     ~PictureButton() override;
     QString Picture() const { return picture_; }
+    // The last press came from the keyboard (a menu it opens then shows its first item).
+    bool PressedByKey() const { return pressedByKey_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QString picture_;
     PictureCache cache_;
+    bool pressedByKey_ = false;
 };
 
 // A push button with a caption and a small glyph on its left (the usual OK and close pictures).

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -98,6 +99,24 @@ ShotScene menu1("launcher-menu1", [](Shot& shot) {
     w.show();
     w.BitBtn1Click();
     SaveWithMenu(shot, &w, w.PopupMenu1(), QStringLiteral("PopupMenu1"));
+});
+
+// Worked from the keyboard: the focus on the first button, then the menu that Return opens
+// on its first item.
+ShotScene keys("launcher-tastiera", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("alunno.att"), "Giulia Rossi\r\nIII B\r\nScuola Manzoni\r\n");
+    NoPrinter printers;
+    Tlumetto1 w(shot.ctx, printers);
+    w.show();
+    w.activateWindow();
+    Shot::Wait(30);
+    auto* first = w.findChild<QWidget*>(QStringLiteral("BitBtn1"));
+    first->setFocus(Qt::TabFocusReason);
+    w.setAttribute(Qt::WA_KeyboardFocusChange);  // as after a press of Tab
+    shot.Save(&w, QStringLiteral("lumetto1-fuoco"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(first, &press);
+    SaveWithMenu(shot, &w, w.PopupMenu1(), QStringLiteral("PopupMenu1-tastiera"));
 });
 
 // A speech engine that answers at once as told and says nothing.

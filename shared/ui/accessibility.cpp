@@ -1,0 +1,85 @@
+#include "accessibility.h"
+
+#include "widgets.h"
+
+#include <QAccessibleValueInterface>
+
+namespace {
+
+// A panel: its caption is its name unless it was given one (a question's words).
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(Panel* p) : QAccessibleWidget(p) {}
+    QAccessible::Role role() const override {
+        const auto* p = static_cast<const Panel*>(widget());
+        if (p->AccessibleRole() != QAccessible::NoRole) return p->AccessibleRole();
+        return p->Caption().isEmpty() ? QAccessible::Pane : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const Panel*>(widget())->Caption();
+        return QAccessibleWidget::text(t);
+    }
+    // A panel only shows: one disabled to keep its text black is not unavailable to a reader.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = false;
+        return s;
+    }
+};
+
+// A bar gauge: a progress bar whose value a reader says in the gauge's own words.
+class GaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit GaugeAccessible(BarGauge* g) : QAccessibleWidget(g, QAccessible::ProgressBar) {}
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Gauge()->ValueText();
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return Gauge()->Progress(); }
+    void setCurrentValue(const QVariant&) override {}  // shown, never set by the reader
+    QVariant maximumValue() const override { return Gauge()->MaxValue(); }
+    QVariant minimumValue() const override { return Gauge()->MinValue(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const BarGauge* Gauge() const { return static_cast<const BarGauge*>(widget()); }
+};
+
+QAccessibleInterface* SuiteFactory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (className == QLatin1String("Panel")) {
+        if (auto* p = qobject_cast<Panel*>(w)) return new PanelAccessible(p);
+    } else if (className == QLatin1String("BarGauge")) {
+        if (auto* g = qobject_cast<BarGauge*>(w)) return new GaugeAccessible(g);
+    } else if (className == QLatin1String("PictureBox")) {
+        return new QAccessibleWidget(w, QAccessible::Graphic);
+    } else if (className == QLatin1String("QWidget") && w->isWindow() && w->windowType() == Qt::Window) {
+        // A window of the suite made from a plain widget (the launcher, the setup and exercise
+        // windows): Qt would give it the role of a filler, which a screen reader does not
+        // announce as a window.
+        return new QAccessibleWidget(w, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallSuiteAccessibility() {
+    static const bool once = [] {
+        QAccessible::installFactory(&SuiteFactory);
+        return true;
+    }();
+    (void)once;
+}
+
+void NotifyNameChanged(QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return;
+    QAccessibleEvent event(w, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
