@@ -1,5 +1,6 @@
 // The progress window on the offscreen platform: opened for a pupil with no results files and
-// for one with all three, the choice above the chart, and one printout read back from a PDF.
+// for one with all three, the choice above the chart, a click on a row, a small screen with a
+// pupil file as long as it can be, and printouts read back from PDF files.
 #include "andamento.h"
 #include "launcher_fixture.h"
 
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -33,7 +36,7 @@ protected:
         for (int r = 0; r < t->rowCount(); ++r) out << t->item(r, column)->text();
         return out;
     }
-    static QList<double> Ys(const QLineSeries* s) {
+    static QList<double> Ys(const QXYSeries* s) {
         QList<double> out;
         for (const QPointF& p : s->points()) out << p.y();
         return out;
@@ -77,18 +80,26 @@ TEST_F(Andamento, APupilWithAllThreeFilesSeesEverySessionInOrderAndEachExercise)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_TRUE(w.ChartView()->isVisible());
     EXPECT_FALSE(w.EmptyText()->isVisible());
-    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "abc def ghi  4A - Rossi: 6 sedute");
+    EXPECT_EQ(w.Header()->text(), "abc def ghi  4A - Rossi: 6 sedute");
     EXPECT_EQ(w.UnreadableText()->text(), "1 sessione illeggibile non \u00E8 mostrata");
 
-    // Sessions 1, 3 and 6 of the six are the times tables', 4 and 5 quattro's, 2 contarello's.
-    const QLineSeries* tab = w.Series(ProgramId::Tabelline);
+    // Sessions 1, 3 and 6 of the six are the times tables', 4 and 5 quattro's, 2 contarello's:
+    // each a faint point, and the line through the mean of each with those before it.
+    const QLineSeries* tab = w.Points(ProgramId::Tabelline);
     EXPECT_EQ(tab->points(), (QList<QPointF>{{1, 50}, {3, 75}, {6, 95}}));
-    EXPECT_EQ(Ys(w.Series(ProgramId::Quattro)), (QList<double>{75, 90}));
-    EXPECT_EQ(w.Series(ProgramId::Primi)->points(), (QList<QPointF>{{2, 93}}));
+    EXPECT_EQ(w.Series(ProgramId::Tabelline)->points(), (QList<QPointF>{{1, 50}, {3, 62.5}, {6, 220.0 / 3}}));
+    EXPECT_EQ(Ys(w.Points(ProgramId::Quattro)), (QList<double>{75, 90}));
+    EXPECT_EQ(Ys(w.Series(ProgramId::Quattro)), (QList<double>{75, 82.5}));
+    EXPECT_EQ(w.Points(ProgramId::Primi)->points(), (QList<QPointF>{{2, 93}}));
     EXPECT_FALSE(w.Series(ProgramId::Frazioni)->isVisible());
+    EXPECT_FALSE(w.Points(ProgramId::Frazioni)->isVisible());
     EXPECT_EQ(w.PointText(ProgramId::Tabelline, 5.6), "02/11/26 - TABLX_2_9-20 - 19/20 (95%)");
     EXPECT_EQ(w.PointText(ProgramId::Tabelline, 1.4), "01/09/26 - TABLX_2_9-15 - 10/20 (50%)");
     EXPECT_EQ(w.PointText(ProgramId::Frazioni, 1), "");
+    // Where the line passes it names the sessions of its mean, not one of them.
+    EXPECT_EQ(w.LineText(ProgramId::Tabelline, 5.6), "dal 01/09/26 al 02/11/26: media 73% di 3 sedute");
+    EXPECT_EQ(w.LineText(ProgramId::Tabelline, 1.2), "01/09/26 - TABLX_2_9-15 - 10/20 (50%)");
+    EXPECT_EQ(w.LineText(ProgramId::Quattro, 4.9), "dal 02/10/26 al 01/11/26: media 82% di 2 sedute");
 
     QTableWidget* t = w.Table();
     EXPECT_TRUE(t->isVisible());
@@ -109,15 +120,21 @@ TEST_F(Andamento, APupilWithAllThreeFilesSeesEverySessionInOrderAndEachExercise)
     // The choice: every program, or one, and for quattro one operation.
     EXPECT_EQ(Choices(w.Choice()), (QStringList{"Tutti i programmi", "Primi calcoli", "Le tabelline", "Le 4 operazioni",
                                                 "Le 4 operazioni: addizioni"}));
+    // Nothing of these needs practice.
+    EXPECT_EQ(w.PractiseText()->text(), "Da esercitare: niente in particolare.");
+
     w.SetChoice(2);
     EXPECT_EQ(tab->points(), (QList<QPointF>{{1, 50}, {2, 75}, {3, 95}}));
     EXPECT_FALSE(w.Series(ProgramId::Quattro)->isVisible());
     EXPECT_EQ(Column(t, 1), (QStringList{"TABLX_2_9"}));
     EXPECT_EQ(w.findChild<QLabel*>("Consiglio1"), nullptr);
+    // The header counts what is shown, of how many.
+    EXPECT_EQ(w.Header()->text(), "abc def ghi  4A - Rossi: 3 sedute su 6");
     w.SetChoice(4);
-    EXPECT_EQ(Ys(w.Series(ProgramId::Quattro)), (QList<double>{75, 90}));
+    EXPECT_EQ(Ys(w.Points(ProgramId::Quattro)), (QList<double>{75, 90}));
     EXPECT_FALSE(tab->isVisible());
     EXPECT_EQ(Column(t, 1), (QStringList{"ADDIZIONI_3"}));
+    EXPECT_EQ(w.Header()->text(), "abc def ghi  4A - Rossi: 2 sedute su 6");
     // The damaged record is counted whatever is shown.
     EXPECT_EQ(w.UnreadableText()->text(), "1 sessione illeggibile non \u00E8 mostrata");
 
@@ -126,7 +143,112 @@ TEST_F(Andamento, APupilWithAllThreeFilesSeesEverySessionInOrderAndEachExercise)
     w.close();
     ASSERT_TRUE(w.ShowFor(Pupil(), "abc_def_"));
     EXPECT_EQ(w.Choice()->currentIndex(), 0);
-    EXPECT_EQ(w.Series(ProgramId::Frazioni)->points(), (QList<QPointF>{{7, 100}}));
+    EXPECT_EQ(w.Points(ProgramId::Frazioni)->points(), (QList<QPointF>{{7, 100}}));
+    EXPECT_EQ(w.Header()->text(), "abc def ghi  4A - Rossi: 7 sedute");
+}
+
+TEST_F(Andamento, AClickOnARowShowsThatExerciseAloneOnTheChart) {
+    WriteAllThree();
+    Tandamentof w(ctx, printers, nullptr);
+    ASSERT_TRUE(w.ShowFor(Pupil(), "abc_def_"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* t = w.Table();
+    auto clickRow = [&](int row) { QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(row, 0)).center()); };
+    EXPECT_FALSE(w.AloneText()->isVisible());
+
+    // The times tables' row: its three sessions numbered on their own, the others gone.
+    clickRow(1);
+    EXPECT_EQ(w.Points(ProgramId::Tabelline)->points(), (QList<QPointF>{{1, 50}, {2, 75}, {3, 95}}));
+    EXPECT_FALSE(w.Points(ProgramId::Quattro)->isVisible());
+    EXPECT_FALSE(w.Series(ProgramId::Primi)->isVisible());
+    EXPECT_TRUE(w.AloneText()->isVisible());
+    EXPECT_TRUE(w.AloneText()->text().contains("Nel grafico solo: Tabelline: moltiplicazioni dal 2 al 9 (3 sedute)"));
+    EXPECT_EQ(w.PointText(ProgramId::Tabelline, 2.2), "01/10/26 - TABLX_2_9-15 - 15/20 (75%)");
+    // The table and the header still show every exercise.
+    EXPECT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(w.Header()->text(), "abc def ghi  4A - Rossi: 6 sedute");
+
+    // Another row, then the same row again: every exercise is back.
+    clickRow(2);
+    EXPECT_EQ(Ys(w.Points(ProgramId::Quattro)), (QList<double>{75, 90}));
+    EXPECT_FALSE(w.Points(ProgramId::Tabelline)->isVisible());
+    clickRow(2);
+    EXPECT_FALSE(w.AloneText()->isVisible());
+    EXPECT_EQ(w.Points(ProgramId::Tabelline)->points(), (QList<QPointF>{{1, 50}, {3, 75}, {6, 95}}));
+
+    // "Tutti gli esercizi" and a new choice bring them back too.
+    clickRow(0);
+    EXPECT_EQ(w.Points(ProgramId::Primi)->points(), (QList<QPointF>{{1, 93}}));
+    Click(w.findChild<QPushButton*>("Tutti1"));
+    EXPECT_TRUE(w.Points(ProgramId::Tabelline)->isVisible());
+    clickRow(0);
+    w.SetChoice(0);
+    EXPECT_FALSE(w.AloneText()->isVisible());
+    EXPECT_EQ(w.Points(ProgramId::Tabelline)->points().size(), 3);
+}
+
+// 800 x 600 with each line of the pupil file at the 255 characters it keeps, counters at
+// their limits and an exercise whose words are longer than their column.
+TEST_F(Andamento, OnASmallScreenALongPupilStaysInTheWindowAndEveryWordIsShown) {
+    SetScreen(800, 600);
+    const QByteArray name = QByteArray("Maria Francesca Bianchi ").repeated(11).left(255);
+    const QByteArray group = QByteArray("classe 4B ").repeated(26).left(255);
+    const QByteArray school = QByteArray("Scuola primaria Gianni Rodari ").repeated(9).left(255);
+    constexpr int Most = 2147483647;
+    WriteFile("Maria_Fr.rs1", Bytes({Record("01/12/26", "SOTTRAZ_2", Most / 2, Most, Most, Most, Most, Most, 1),
+                                      Record("02/12/26", "FRAZ6_3-30", 9, 10), Record("03/12/26", "TABLX_2_9-15", 6, 10),
+                                      Record("04/12/26", "TABLX_2_9-15", 10, 10)}));
+    Tandamentof w(ctx, printers, nullptr);
+    ASSERT_TRUE(w.ShowFor({name, group, school}, "Maria_Fr"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    // The window fits the screen, and all that it holds is inside it.
+    EXPECT_LE(w.width(), 800);
+    EXPECT_LE(w.height(), 600);
+    for (const char* part : {"Label1", "ComboBox1", "Legenda1", "Chart1", "Errori1", "Esercitare1", "Grid1", "stampabtn", "BitBtn2"}) {
+        auto* widget = w.findChild<QWidget*>(part);
+        ASSERT_NE(widget, nullptr) << part;
+        EXPECT_TRUE(widget->isVisible()) << part;
+        EXPECT_TRUE(w.rect().contains(QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size()))) << part;
+    }
+    // The header is cut with an ellipsis; the whole of it is its tooltip.
+    const QString header = QString::fromLatin1(name + "  " + group + " - " + school + ": 4 sedute");
+    EXPECT_EQ(w.Header()->text(), header);
+    EXPECT_EQ(w.Header()->toolTip(), header);
+
+    // Half of the subtractions right and their last grade a 1; the times tables' mean is 80%.
+    EXPECT_EQ(w.PractiseText()->text(), "Da esercitare: Sottrazioni, livello 2.");
+    QTableWidget* t = w.Table();
+    EXPECT_EQ(t->item(1, 1)->text(), "SOTTRAZ_2");
+    EXPECT_NE(t->item(1, 0)->background(), t->item(0, 0)->background());
+    EXPECT_EQ(t->item(0, 0)->background(), t->item(2, 0)->background());
+
+    // Words longer than their room wrap rather than being cut: the bars' words, and the
+    // exercise's words in their column, whose row grows to hold them.
+    for (const char* bar : {"Riporti2", "Posto2"}) {
+        auto* b = w.findChild<QWidget*>(bar);
+        ASSERT_NE(b, nullptr) << bar;
+        const QString words = b->property("text").toString();
+        EXPECT_TRUE(words.contains("2147483647 sbagliati su 2147483647")) << words.toStdString();
+        const QRect needed = b->fontMetrics().boundingRect(QRect(0, 0, b->width() - 12, 1 << 20),
+                                                           Qt::TextWordWrap | Qt::TextWrapAnywhere, words);
+        EXPECT_LE(needed.height(), b->height()) << bar;
+    }
+    const QString fraction = t->item(2, 0)->text();
+    EXPECT_EQ(fraction, "Da frazione a numero decimale, livello 3");
+    const QFontMetrics fm(t->font());
+    ASSERT_GT(fm.horizontalAdvance(fraction) + t->iconSize().width() + 8, t->columnWidth(0)) << "the column is wide enough";
+    EXPECT_GE(t->rowHeight(2), 2 * fm.lineSpacing());
+
+    // The five grades' labels stand apart, the narrow bands of 4 and 5 too.
+    const std::array<QRectF, 5> grades = w.GradeLabels();
+    for (size_t a = 0; a < grades.size(); ++a)
+        for (size_t b = a + 1; b < grades.size(); ++b)
+            EXPECT_FALSE(grades[a].intersects(grades[b])) << "voto " << a + 1 << " and voto " << b + 1;
+
+    // Escape closes it as FINE does.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(Andamento, AResultsFileThatCannotBeReadKeepsTheWindowClosed) {
@@ -149,9 +271,183 @@ QString PdfText(const QString& pdf, int* pages) {
     return text;
 }
 
+// The lines of a page's text with their blanks made single, empty ones left out.
+QStringList Lines(const QString& page) {
+    QStringList lines;
+    for (const QString& l : page.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty()) lines << l.simplified();
+    return lines;
+}
+
+struct Word {
+    QString text;
+    QRectF box;  // in points, from the page's top left
+    int page;
+};
+
+// Every word of a PDF with where it is, as pdftotext -bbox gives them.
+std::vector<Word> PdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<Word> words;
+    int page = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+        words.push_back({m.captured(5), QRectF(QPointF(x0, y0), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())), page});
+    }
+    return words;
+}
+
 }  // namespace
 
-TEST_F(Andamento, StampaPrintsTheChartAndTheTableOnOnePage) {
+// Every exercise of every program, one session each, a tenth of them to practise, and the
+// column operations' counters: more rows than one page holds.
+TEST_F(Andamento, StampaPrintsEveryRowAndEverySentenceOverItsPages) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QStringList codes;
+    for (const char* kind : {"TABLX", "TABL:"})
+        for (int a = 2; a <= 9; ++a)
+            for (int b = a; b <= 9; ++b) codes << QStringLiteral("%1_%2_%3-15").arg(QLatin1String(kind)).arg(a).arg(b);
+    for (int level = 1; level <= 3; ++level) codes << QStringLiteral("CONTAR+%1_30").arg(level) << QStringLiteral("CONTAR-%1_30").arg(level);
+    const std::pair<const char*, int> columnLevels[] = {{"ADDIZIONI", 9}, {"SOTTRAZ", 7}, {"MOLTIPL", 6}, {"DIVISIONI", 9}};
+    for (const auto& [base, levels] : columnLevels)
+        for (int level = 1; level <= levels; ++level) codes << QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(level);
+    for (const char* kind : {"DIECI_", "ULMO_L", "ULMO_C", "ULMO_P"})
+        for (int level = 1; level <= 9; ++level) codes << QStringLiteral("%1%2-20").arg(QLatin1String(kind)).arg(level);
+    const std::pair<int, int> fractionLevels[] = {{1, 6}, {2, 6}, {3, 3}, {4, 8}, {5, 3}, {6, 1}};
+    for (const auto& [kind, levels] : fractionLevels)
+        for (int level = 1; level <= levels; ++level) codes << QStringLiteral("FRAZ%1_%2-30").arg(kind).arg(level);
+    ASSERT_EQ(codes.size(), 172);
+    std::vector<ResultRecord> records;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const QByteArray code = codes[i].toLatin1();
+        const bool quattro = i >= 78 && i < 109;
+        // One wrong carry and one wrong placement in 20 of each for every column operation.
+        records.push_back(Record("01/12/26", code.constData(), i % 10 == 0 ? 5 : 7, 10, quattro ? 1 : 0, quattro ? 20 : 0,
+                                 quattro ? 1 : 0, quattro ? 20 : 0, quattro ? 1 : 0));
+    }
+    records.push_back(Record("02/12/26", "TABLX_2_9-15", 3, 0));  // damaged
+    WriteFile("abc_def_.rs1", Bytes(records));
+    Tandamentof w(ctx, printers, nullptr);
+    ASSERT_TRUE(w.ShowFor(Pupil(), "abc_def_"));
+    printers.pdfPath = Path("andamento.pdf");
+    Click(Button(w, "stampabtn"));
+    ASSERT_TRUE(errors.shown.empty());
+
+    int pages = 0;
+    const QString text = PdfText(printers.pdfPath, &pages);
+    ASSERT_GE(pages, 3) << text.toStdString();
+    const QStringList pageTexts = text.split(QLatin1Char('\f')).mid(0, pages);
+    // The header's longer names may take two lines.
+    const QString header = "Esercizio Codice Sedute";
+    QStringList all;
+    for (int page = 0; page < pages; ++page) {
+        const QStringList lines = Lines(pageTexts[page]);
+        // The chart on the first page only; the table's header on every page, and the number of each.
+        EXPECT_EQ(pageTexts[page].contains("voto 5"), page == 0) << page;
+        EXPECT_TRUE(lines.join(' ').contains(header)) << page;
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("pagina %1 di %2").arg(page + 1).arg(pages))) << lines.last().toStdString();
+        all += lines;
+    }
+    // Each row of the table in the window, whole, on one line of the printout: the exercise's
+    // words, its code, one session of 7 or 5 right in 10.
+    QTableWidget* t = w.Table();
+    ASSERT_EQ(t->rowCount(), 172);
+    QStringList weak;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QString code = t->item(r, 1)->text();
+        const bool low = t->item(r, 4)->text() == "50%";
+        if (low) weak << t->item(r, 0)->text();
+        const QString line = QStringLiteral("%1 %2 1 %3 %4 %4 %5")
+                                 .arg(t->item(r, 0)->text(), code, low ? QStringLiteral("5/10") : QStringLiteral("7/10"),
+                                      low ? QStringLiteral("50%") : QStringLiteral("70%"), low ? QStringLiteral("1") : QStringLiteral("2"));
+        EXPECT_TRUE(all.contains(line)) << line.toStdString();
+    }
+    // Every exercise to practise named, none left out; the sentences of the column operations
+    // (9, 7, 6 and 9 levels, each 1 wrong in 20 of both kinds) and the damaged session.
+    ASSERT_EQ(weak.size(), 18);
+    const QString joined = all.join(' ');
+    const qsizetype from = joined.indexOf("Da esercitare: "), to = joined.indexOf(header, from);
+    ASSERT_GE(from, 0);
+    const QString sentence = joined.mid(from, to - from).trimmed();
+    for (const QString& name : weak) EXPECT_TRUE(sentence.contains(name + (name == weak.last() ? "." : ";"))) << name.toStdString();
+    EXPECT_FALSE(sentence.contains("altri"));
+    for (const char* note : {"Addizioni: riporti 9 sbagliati su 180, incolonnamento 9 sbagliati su 180. Nelle addizioni servono "
+                             "esercizi sia sui riporti sia sull'incolonnamento.",
+                             "Sottrazioni: prestiti 7 sbagliati su 140, incolonnamento 7 sbagliati su 140. Nelle sottrazioni "
+                             "servono esercizi sia sui prestiti sia sull'incolonnamento.",
+                             "Moltiplicazioni: riporti 6 sbagliati su 120, virgola 6 sbagliati su 120. Nelle moltiplicazioni "
+                             "servono esercizi sia sui riporti sia sulla virgola.",
+                             "Divisioni: riporti 9 sbagliati su 180, virgola 9 sbagliati su 180. Nelle divisioni servono "
+                             "esercizi sia sui riporti sia sulla virgola.",
+                             "1 sessione illeggibile non \u00E8 mostrata"})
+        EXPECT_TRUE(joined.contains(QString::fromUtf8(note))) << note;
+    EXPECT_FALSE(joined.contains("non stampate"));
+}
+
+TEST_F(Andamento, StampaPutsTheWholeHeaderAndTheChoiceOnLinesOfTheirOwnAndUsesThePage) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    SetScreen(800, 600);
+    WriteAllThree();
+    const QByteArray name = QByteArray("Maria Francesca Bianchi ").repeated(11).left(255);
+    const QByteArray school = QByteArray("Scuola primaria Gianni Rodari ").repeated(9).left(255);
+    Tandamentof w(ctx, printers, nullptr);
+    ASSERT_TRUE(w.ShowFor({name, "4B", school}, "abc_def_"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SetChoice(4);  // quattro's additions
+    printers.pdfPath = Path("andamento.pdf");
+    Click(Button(w, "stampabtn"));
+    ASSERT_TRUE(errors.shown.empty());
+    // The print dialog offers the pupil's name, not "print.pdf".
+    EXPECT_EQ(printers.lastDocName, "Andamento - " + QString::fromLatin1(name.simplified().left(80)));
+
+    int pages = 0;
+    const QStringList lines = Lines(PdfText(printers.pdfPath, &pages));
+    EXPECT_EQ(pages, 1);
+    ASSERT_GE(lines.size(), 3);
+    // The title, the whole header wrapped over as many lines as it needs, then the choice alone.
+    EXPECT_EQ(lines[0], "Andamento dei risultati");
+    const qsizetype shown = lines.indexOf("Mostra: Le 4 operazioni: addizioni");
+    ASSERT_GT(shown, 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(1, shown - 1).join(' '), QString::fromLatin1(name + "  4B - " + school).simplified() + ": 2 sedute su 6");
+
+    // The grades' labels apart; the chart over much of the page (voto 5 at 97.5% of it, voto 1
+    // at 35%); the table in letters of at least 9 points (a word's box is taller than its size).
+    const std::vector<Word> words = PdfWords(printers.pdfPath);
+    std::vector<QRectF> grades;
+    QRectF row;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].text == "voto" && words[i + 1].text.size() == 1 && words[i + 1].text[0].isDigit() &&
+            std::abs(words[i + 1].box.top() - words[i].box.top()) < 1)
+            grades.push_back(words[i].box.united(words[i + 1].box));
+        if (words[i].text == "ADDIZIONI_3") row = words[i].box;
+    }
+    ASSERT_EQ(grades.size(), 5u);
+    for (size_t a = 0; a < grades.size(); ++a)
+        for (size_t b = a + 1; b < grades.size(); ++b) EXPECT_FALSE(grades[a].intersects(grades[b])) << a << " " << b;
+    EXPECT_GT(grades[4].top() - grades[0].top(), 150);  // voto 1 is the fifth from the top
+    ASSERT_FALSE(row.isNull());
+    EXPECT_GE(row.height(), 10.0);
+
+    // Printed again for another pupil: the same folder, that pupil's name.
+    w.Load(Pupil(), BuildProgress({Bytes({Record("01/09/26", "TABLX_2_9-15", 10, 20)})}));
+    Click(Button(w, "stampabtn"));
+    EXPECT_EQ(printers.lastDocName, "Andamento - abc def ghi");
+    EXPECT_EQ(printers.lastFileName, Path("Andamento - abc def ghi.pdf"));
+}
+
+TEST_F(Andamento, StampaPrintsTheChartAndTheTableOfAShortHistoryOnOnePage) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     WriteAllThree();
@@ -165,22 +461,25 @@ TEST_F(Andamento, StampaPrintsTheChartAndTheTableOnOnePage) {
     int pages = 0;
     const QString text = PdfText(printers.pdfPath, &pages);
     EXPECT_EQ(pages, 1);
-    QStringList lines;
-    for (const QString& l : text.split(QLatin1Char('\n')))
-        if (!l.trimmed().isEmpty()) lines << l.simplified();
-    const qsizetype header = lines.indexOf("Esercizio Codice Sedute Esatte / domande Media Migliore Ultimo voto Andamento");
+    const QStringList lines = Lines(text);
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < lines.size() && header < 0; ++i)
+        if (lines[i].startsWith("Esercizio Codice Sedute Esatte")) header = i;
     ASSERT_GE(header, 0) << text.toStdString();
-    ASSERT_GE(lines.size(), header + 4);
-    EXPECT_EQ(lines.mid(header + 1, 3), (QStringList{"Primi calcoli: addizioni, livello 2 CONTAR+2 1 14/15 93% 93% 4",
-                                                     "Tabelline: moltiplicazioni dal 2 al 9 TABLX_2_9 3 44/60 73% 95% 5",
-                                                     "Addizioni, livello 3 ADDIZIONI_3 2 39/50 82% 90% 4"}))
+    const qsizetype first = lines.indexOf("Primi calcoli: addizioni, livello 2 CONTAR+2 1 14/15 93% 93% 4");
+    ASSERT_GT(first, header) << text.toStdString();
+    ASSERT_LE(first, header + 2) << text.toStdString();
+    EXPECT_EQ(lines.mid(first + 1, 2), (QStringList{"Tabelline: moltiplicazioni dal 2 al 9 TABLX_2_9 3 44/60 73% 95% 5",
+                                                    "Addizioni, livello 3 ADDIZIONI_3 2 39/50 82% 90% 4"}))
         << text.toStdString();
+    EXPECT_TRUE(lines.mid(0, header).join(' ').contains("Da esercitare: niente in particolare."));
     // Under the table, what quattro's bars say and the sessions left out, wrapped as the page needs.
-    const QString after = lines.mid(header + 4).join(QLatin1Char(' '));
+    const QString after = lines.mid(first + 3).join(QLatin1Char(' '));
     EXPECT_TRUE(after.startsWith("Addizioni: riporti 3 sbagliati su 20, incolonnamento 1 sbagliato su 4. Nelle addizioni "
                                  "servono pi\u00F9 esercizi sui riporti. 1 sessione illeggibile non \u00E8 mostrata"))
         << after.toStdString();
     EXPECT_TRUE(text.contains("abc def ghi 4A - Rossi") || text.contains("abc def ghi  4A - Rossi"));
+    EXPECT_TRUE(lines.last().endsWith("pagina 1 di 1"));
     // Printing archives nothing: the files are as they were.
     EXPECT_TRUE(Exists("abc_def_.rs1"));
     EXPECT_EQ(DecodeResults(ReadFile("abc_def_.rs2")).size(), 3u);

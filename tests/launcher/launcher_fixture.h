@@ -23,6 +23,7 @@ public:
     bool ChoosePrinter(QPrinter& printer, QWidget*) override {
         ++asked;
         lastDocName = printer.docName();
+        lastFileName = printer.outputFileName();
         if (pdfPath.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);
@@ -31,6 +32,7 @@ public:
     QString pdfPath;  // empty: the user cancels
     int asked = 0;
     QString lastDocName;  // what the print dialog names
+    QString lastFileName;  // the file the print dialog offers, when one is set
 };
 
 // A record as the exercise programs write them.
