@@ -1,8 +1,10 @@
 #include "primi1.h"
 
 #include "core/ioerror.h"
+#include "core/spokenwords.h"
 #include "core/texts.h"
 #include "primirules.h"
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 
 #include <QKeyEvent>
@@ -48,8 +50,8 @@ QLabel* OperationLabel(QWidget* parent, const char* name, const QString& text, i
 // A number of a number line: bold black on a lime tile with a thin dark edge, so that the
 // tiles stand apart and read as things to press. The fonts fill the tiles without touching
 // their edges ("10" on the short line, two digits on the long ones).
-QLabel* NumberLabel(QWidget* line, int labelNumber, int value, QRect place, int fontPixels) {
-    auto* l = new QLabel(QString::number(value), line);
+NumberTile* NumberLabel(QWidget* line, int labelNumber, int value, QRect place, int fontPixels) {
+    auto* l = new NumberTile(value, line);
     l->setObjectName(QStringLiteral("Label%1").arg(labelNumber));
     l->setGeometry(place);
     l->setAlignment(Qt::AlignCenter);
@@ -68,16 +70,99 @@ QLabel* NumberLabel(QWidget* line, int labelNumber, int value, QRect place, int 
 Panel* NumberLine(QWidget* parent, const char* name, QRect place) {
     auto* p = new Panel(parent);
     p->setObjectName(QString::fromLatin1(name));
+    p->setAccessibleName(QStringLiteral("Linea dei numeri"));
     p->setGeometry(place);
     p->hide();
     return p;
 }
 
+// A counter as a reader says it: its colour, or emptied.
+class CounterAccessible : public QAccessibleWidget {
+public:
+    explicit CounterAccessible(CounterShape* c) : QAccessibleWidget(c, QAccessible::Graphic) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const QColor fill = static_cast<const CounterShape*>(widget())->Fill();
+        if (fill == QColor(Qt::blue)) return QStringLiteral("gettone blu");
+        if (fill == QColor(Qt::red)) return QStringLiteral("gettone rosso");
+        return QStringLiteral("gettone tolto");
+    }
+};
+
+// A number of the line: a button named by the number in words, pressed as a click does.
+class NumberTileAccessible : public QAccessibleWidget {
+public:
+    explicit NumberTileAccessible(NumberTile* t) : QAccessibleWidget(t, QAccessible::PushButton) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return NumberWords(Tile()->Value());
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) Q_EMIT Tile()->Picked(Tile());
+        else QAccessibleWidget::doAction(action);
+    }
+
+private:
+    NumberTile* Tile() const { return static_cast<NumberTile*>(widget()); }
+};
+
+const QColor FocusTile(255, 226, 90);
+
 }  // namespace
+
+// ---- NumberTile
+
+NumberTile::NumberTile(int value, QWidget* parent) : QLabel(QString::number(value), parent), value_(value) {
+    RegisterAccessible<NumberTile, NumberTileAccessible>();
+    setFocusPolicy(Qt::NoFocus);  // Tab reaches one number of the lines: the Tprimi1f says which
+}
+
+void NumberTile::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!e->isAutoRepeat()) Q_EMIT Picked(this);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        Q_EMIT Step(this, +1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        Q_EMIT Step(this, -1);
+        break;
+    default:
+        QLabel::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+void NumberTile::focusInEvent(QFocusEvent* e) {
+    QLabel::focusInEvent(e);
+    ShowFocus(true);
+}
+
+void NumberTile::focusOutEvent(QFocusEvent* e) {
+    QLabel::focusOutEvent(e);
+    ShowFocus(false);
+}
+
+void NumberTile::ShowFocus(bool on) {
+    // The number the keys are on stands out: yellow, in a thick frame.
+    QPalette p = palette();
+    p.setColor(QPalette::Window, on ? FocusTile : Lime);
+    setPalette(p);
+    setLineWidth(on ? 2 : 1);
+}
 
 // ---- CounterShape
 
-CounterShape::CounterShape(QWidget* parent) : QWidget(parent) {}
+CounterShape::CounterShape(QWidget* parent) : QWidget(parent) { RegisterAccessible<CounterShape, CounterAccessible>(); }
 
 void CounterShape::SetFill(const QColor& fill) {
     if (fill == fill_) return;
@@ -113,6 +198,7 @@ Tprimi1f::Tprimi1f(ProgramCore& core, ContarelloState& state)
     Edit1->setMaxLength(2);
     Edit1->setAlignment(Qt::AlignCenter);
     Edit1->installEventFilter(this);
+    Edit1->setAccessibleName(QStringLiteral("Risposta"));
 
     for (int r = 0; r < 3; ++r)
         for (int k = 1; k <= 10; ++k) {
@@ -137,7 +223,12 @@ Tprimi1f::Tprimi1f(ProgramCore& core, ContarelloState& state)
     for (int v = 0; v <= 10; ++v, ++i) NumberLabels.at(i) = NumberLabel(linea3, 26 + v, v, {lefts3[v], 5, 40, 32}, 30);
     for (int v = 21; v <= 30; ++v, ++i)
         NumberLabels.at(i) = NumberLabel(linea, 16 + v, v, {3, tops[v - 21], 26, 20}, 18);
-    for (QLabel* l : NumberLabels) l->installEventFilter(this);
+    for (QLabel* l : NumberLabels) {
+        l->installEventFilter(this);
+        auto* tile = static_cast<NumberTile*>(l);
+        connect(tile, &NumberTile::Picked, this, [this](NumberTile* t) { Label5Click(t); });
+        connect(tile, &NumberTile::Step, this, &Tprimi1f::MoveOnLine);
+    }
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -162,6 +253,8 @@ void Tprimi1f::FormShow() {
     linea->setVisible(lines && state_.Limit == 30);
     linea2->setVisible(lines && (state_.Limit == 20 || state_.Limit == 30));
     linea3->setVisible(lines && state_.Limit == 10);
+    // Tab reaches the lines at their 0, the arrows go on from there.
+    if (lines) SetLineStop(static_cast<NumberTile*>(NumberLabels.at(state_.Limit == 10 ? 21 : 0)));
     if (state_.DifficultyMode != 1) {
         // No counters in these modes: the operation sits lower, in the middle of the window.
         const int top = lv_.ScaleY(180);
@@ -197,7 +290,8 @@ void Tprimi1f::NewQuestion() {
     SetTextColour(Label3, Qt::black);
     Label3->setText(QString::number(SecondOperand));
     Label3->adjustSize();
-    ctx_.Say(Label1->text() + QLatin1Char(' ') + Label2->text() + QLatin1Char(' ') + Label3->text());
+    SayQuestion(SpokenWords(Label1->text() + QLatin1Char(' ') + Label2->text() + QLatin1Char(' ') + Label3->text()),
+                nullptr, Edit1);
     if (state_.DifficultyMode == 1) {
         Timer2->start();  // the countdown waits for the end of the drawing
     } else {
@@ -258,6 +352,25 @@ bool Tprimi1f::eventFilter(QObject* watched, QEvent* e) {
 void Tprimi1f::Edit1KeyUp() {
     if (ExpectedResult < 10 && ToCp1252(Edit1->text()).size() == 1) CheckAnswer();
     if (ExpectedResult > 9 && ToCp1252(Edit1->text()).size() == 2) CheckAnswer();
+}
+
+void Tprimi1f::SetLineStop(NumberTile* tile) {
+    if (lineStop_ == tile) return;
+    if (lineStop_) lineStop_->setFocusPolicy(Qt::NoFocus);
+    lineStop_ = tile;
+    tile->setFocusPolicy(Qt::TabFocus);
+}
+
+void Tprimi1f::MoveOnLine(NumberTile* from, int direction) {
+    // The next number on the lines shown, from the long line on to the upright one.
+    const int value = from->Value() + direction;
+    for (QLabel* l : NumberLabels) {
+        auto* tile = static_cast<NumberTile*>(l);
+        if (tile->Value() != value || !tile->isVisibleTo(this)) continue;
+        SetLineStop(tile);
+        tile->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void Tprimi1f::Label5Click(QLabel* sender) {

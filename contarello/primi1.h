@@ -8,9 +8,9 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QLabel>
 #include <array>
 
-class QLabel;
 class QLineEdit;
 
 // A counter: a round token with a fill and a thin dark outline. An emptied counter takes the
@@ -27,6 +27,30 @@ protected:
 
 private:
     QColor fill_ = Qt::red;
+};
+
+// A number of a number line: a label to press, with the mouse or, once Tab has reached the
+// line, with Return or Space; the arrows go to the next and the previous number. A screen
+// reader takes it for a button named by the number in words.
+class NumberTile : public QLabel {
+    Q_OBJECT
+public:
+    NumberTile(int value, QWidget* parent);
+    int Value() const { return value_; }
+
+Q_SIGNALS:
+    void Picked(NumberTile* tile);
+    // An arrow key: +1 for the next number, -1 for the previous one.
+    void Step(NumberTile* tile, int direction);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void ShowFocus(bool on);
+    int value_;
 };
 
 class Tprimi1f : public ExerciseFrame {
@@ -56,6 +80,8 @@ public:
     void Timer2Timer();
     void Edit1KeyUp();
     void Label5Click(QLabel* sender);
+    // The number of the lines that Tab reaches (the last one the arrows went to).
+    NumberTile* LineStop() const { return lineStop_; }
     void CheckAnswer() override;
     QString ScoreText() const override;
 
@@ -76,5 +102,8 @@ private:
     // One tick of the drawing; true when the drawing is complete.
     bool DrawStep();
     void ShowAnswerField();
+    void MoveOnLine(NumberTile* from, int direction);
+    void SetLineStop(NumberTile* tile);
     ContarelloState& state_;
+    NumberTile* lineStop_ = nullptr;
 };

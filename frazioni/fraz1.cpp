@@ -114,6 +114,11 @@ void Tfraz1f::StartFractionOfNumber() {
                        static_cast<QWidget*>(diviso), static_cast<QWidget*>(uguale1), static_cast<QWidget*>(uguale2),
                        static_cast<QWidget*>(x2), static_cast<QWidget*>(numero1)})
         w->setVisible(guided);
+    // What each field asks, for a screen reader: the steps of the calculation, or the answer.
+    Edit1->setAccessibleName(guided ? QStringLiteral("Diviso") : QStringLiteral("Risposta"));
+    Edit2->setAccessibleName(QStringLiteral("Quoziente"));
+    Edit3->setAccessibleName(QStringLiteral("Per"));
+    Edit4->setAccessibleName(QStringLiteral("Risultato"));
 
     ShowMaximised();
     // Covered or not, the setup window goes: a second OK there would start a second session.
@@ -132,7 +137,8 @@ void Tfraz1f::DrawQuestion() {
     num1->setText(QString::number(q_.a));
     den1->setText(QString::number(q_.b));
     SetLabelText(numero, QString::number(q_.N));
-    ctx_.SayWords(q_.SpokenQuestion());
+    SayQuestion(q_.SpokenQuestion(), Panel1, Edit1);
+    for (QLineEdit* e : {Edit2, Edit3, Edit4}) e->setAccessibleDescription(q_.SpokenQuestion());
 }
 
 void Tfraz1f::NewPlainQuestion() {

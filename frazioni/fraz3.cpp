@@ -59,6 +59,8 @@ Tfraz3f::Tfraz3f(ProgramCore& core, FrazState& state)
     Label4->move(128, 48);
     Edit1 = MakeAnswerField(Panel1, QStringLiteral("Edit1"), {136, 34, 73, 17});
     Edit2 = MakeAnswerField(Panel1, QStringLiteral("Edit2"), {136, 58, 73, 24});
+    Edit1->setAccessibleName(QStringLiteral("Numeratore"));
+    Edit2->setAccessibleName(QStringLiteral("Denominatore"));
     ok = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, Panel1);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setGeometry(232, 32, 81, 41);
@@ -116,6 +118,7 @@ void Tfraz3f::FormShow() {
         Label4->hide();
         Edit1->hide();
         Edit2->move(Edit2->x(), s.ScaleY(48));
+        Edit2->setAccessibleName(QStringLiteral("Numero decimale"));
         Edit2->setEnabled(true);
         ok->setEnabled(true);
     }
@@ -144,14 +147,16 @@ void Tfraz3f::NewComplementQuestion() {
     Label2->setText(QString::number(complement_.a));
     Label3->setText(QString::number(complement_.b));
     OpenNumeratorStep();
-    ctx_.SayWords(complement_.SpokenQuestion());
+    SayQuestion(complement_.SpokenQuestion(), Panel1, Edit1);
+    Edit2->setAccessibleDescription(complement_.SpokenQuestion());
 }
 
 void Tfraz3f::NewDecimalToFractionQuestion() {
     decimal_ = DrawDecimalQuestion(*ctx_.random, state_.Level);
     Label1->setText(FromCp1252(decimal_.Shown()));
     OpenNumeratorStep();
-    ctx_.SayWords(decimal_.SpokenToFraction());
+    SayQuestion(decimal_.SpokenToFraction(), Panel1, Edit1);
+    Edit2->setAccessibleDescription(decimal_.SpokenToFraction());
 }
 
 void Tfraz3f::NewFractionToDecimalQuestion() {
@@ -160,7 +165,7 @@ void Tfraz3f::NewFractionToDecimalQuestion() {
     Label2->setText(FromCp1252(decimal_.numerator));
     Label3->setText(FromCp1252(decimal_.denominator));
     Edit2->setFocus();
-    ctx_.SayWords(decimal_.SpokenToDecimal());
+    SayQuestion(decimal_.SpokenToDecimal(), Panel1, Edit2);
 }
 
 QByteArray Tfraz3f::ExpectedNumerator() const {

@@ -72,6 +72,10 @@ Tfraz4f::Tfraz4f(ProgramCore& core, FrazState& state)
     Button2 = sign("Button2", "<", {120, 16, 49, 25}, Less);
     Button1 = sign("Button1", ">", {120, 40, 49, 25}, Greater);
     Button3 = sign("Button3", "=", {120, 65, 49, 25}, Equal);
+    // The signs by name: the first fraction is smaller, larger or equal.
+    Button2->setAccessibleName(QStringLiteral("minore"));
+    Button1->setAccessibleName(QStringLiteral("maggiore"));
+    Button3->setAccessibleName(QStringLiteral("uguale"));
     Button4 = new QPushButton(QString::fromLatin1(Button4Caption), Panel1);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setGeometry(16, 104, 281, 33);
@@ -111,7 +115,9 @@ void Tfraz4f::facciodomanda() {
     den1->setText(QString::number(q_.B));
     num2->setText(QString::number(q_.C));
     den2->setText(QString::number(q_.D));
-    ctx_.SayWords(q_.SpokenQuestion());
+    // Button4 keeps the focus between questions: it says each new one to a screen reader.
+    SayQuestion(q_.SpokenQuestion(), Panel1, Button4);
+    for (QPushButton* b : {Button1, Button2, Button3}) b->setAccessibleDescription(q_.SpokenQuestion());
     // The bar is put back to 0 by the answer and by the timeout, not here.
     if (session_.TimeControlOn) {
         timepanel->show();

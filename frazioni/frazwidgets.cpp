@@ -1,15 +1,46 @@
 #include "frazwidgets.h"
 
+#include "core/spokenwords.h"
+#include "ui/accessibility.h"
+
 #include <QApplication>
 #include <QPainter>
+#include <QRegularExpression>
+
+namespace {
+
+// A bar label as a reader says it: its text in words without the bars ("uno meno", "uguale"),
+// or, a bar alone, the line under a numerator.
+class BarLabelAccessible : public QAccessibleWidget {
+public:
+    explicit BarLabelAccessible(BarLabel* b) : QAccessibleWidget(b) {}
+    QAccessible::Role role() const override {
+        return Words().isEmpty() ? QAccessible::Separator : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return Words();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    QString Words() const {
+        static const QRegularExpression bars(QStringLiteral("-{2,}"));
+        QString shown = static_cast<const BarLabel*>(widget())->text();
+        return SpokenWords(shown.replace(bars, QStringLiteral(" ")).simplified());
+    }
+};
+
+}  // namespace
 
 BarLabel::BarLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+    RegisterAccessible<BarLabel, BarLabelAccessible>();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(sizeHint());
 }
 
 void BarLabel::setText(const QString& text) {
     text_ = text;
+    NotifyNameChanged(this);
     if (!stretch_) resize(sizeHint());
     update();
 }

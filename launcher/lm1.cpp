@@ -192,10 +192,12 @@ void Tlumetto1::SetTitle() {
 }
 
 QString Tlumetto1::AccessibleTitle() const {
-    // The caption is blank until a pupil is shown: a screen reader says where one is.
-    const QString pupil = windowTitle().simplified();
-    const bool nobody = pupil.isEmpty() || pupil == QLatin1String("-");
-    return nobody ? QStringLiteral("Vindolo") : QStringLiteral("Vindolo: ") + pupil;
+    // The caption is blank until a pupil is shown: a screen reader says where one is, and who.
+    if (windowTitle() == QLatin1String(" ")) return QStringLiteral("Vindolo");
+    QString pupil = (FromCp1252(Pupil.Line1) + QLatin1Char(' ') + FromCp1252(Pupil.Line2)).simplified();
+    const QString school = FromCp1252(Pupil.Line3).simplified();
+    if (!school.isEmpty()) pupil += (pupil.isEmpty() ? QString() : QStringLiteral(" - ")) + school;
+    return pupil.isEmpty() ? QStringLiteral("Vindolo") : QStringLiteral("Vindolo: ") + pupil;
 }
 
 void Tlumetto1::SetAccessibleTitle() { setAccessibleName(AccessibleTitle()); }

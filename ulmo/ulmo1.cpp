@@ -1,5 +1,6 @@
 #include "ulmo1.h"
 
+#include "core/spokenwords.h"
 #include "core/texts.h"
 #include "core/trim.h"
 #include "ui/fonts.h"
@@ -212,7 +213,7 @@ void Tulmo1f::NewPowersQuestion() {
     CommaAnswer = q.CommaAnswer;
     PointAnswer = q.PointAnswer;
     AskQuestion(q.QuestionText());
-    ctx_.Say(FromCp1252(q.QuestionText()));
+    SayQuestion(SpokenWords(FromCp1252(q.QuestionText())), Label1, Edit1);
 }
 
 void Tulmo1f::NewConversionQuestion() {
@@ -226,7 +227,7 @@ void Tulmo1f::NewConversionQuestion() {
     PointAnswer = q.PointAnswer;
     Label3->setText(FromCp1252(q.TargetName));
     AskQuestion(q.QuestionText());
-    ctx_.SayWords(q.SpokenQuestion());
+    SayQuestion(q.SpokenQuestion(), Label1, Edit1);
 }
 
 void Tulmo1f::AskQuestion(const QByteArray& question) {

@@ -69,6 +69,7 @@ QString RoleName(QAccessible::Role role) {
     case QAccessible::ComboBox: return QStringLiteral("combo box");
     case QAccessible::Graphic: return QStringLiteral("graphic");
     case QAccessible::Client: return QStringLiteral("filler");
+    case QAccessible::Pane: return QStringLiteral("panel");
     default: return QStringLiteral("role %1").arg(static_cast<int>(role));
     }
 }

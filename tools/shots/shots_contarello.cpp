@@ -4,7 +4,9 @@
 #include "shots.h"
 #include "ui/helpwindow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <deque>
 
@@ -55,6 +57,20 @@ void Quiz(Shot& shot, const QByteArray& settings, std::initializer_list<int> dra
     }
     shot.ctx.random = &shot.random;
 }
+
+// 6 + 4 within 20, worked from the keyboard: Tab on the number line, the arrows on 10.
+ShotScene keys("contarello-tastiera", [](Shot& shot) {
+    Quiz(shot, Record11(0, 0, 1, 1), {3, 5}, QStringLiteral("Tprimi1f"), [](Tprimi1f& q) {
+        q.activateWindow();
+        Shot::Wait(30);
+        q.setAttribute(Qt::WA_KeyboardFocusChange);
+        q.LineStop()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 10; ++i) {
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &right);
+        }
+    });
+});
 
 ShotScene setup("contarello-setup", [](Shot& shot) {
     shot.WriteFile(QStringLiteral("lm1.ini"), Record11(30, 0, 1, 0));
