@@ -14,6 +14,8 @@ packages=(
   # The voice: Qt TextToSpeech (its headers need QtQmlIntegration's), the speech server and
   # espeak-ng's Italian voice; the tests run the server with libao's null output.
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
+  # The record of answers: Qt SQL's SQLite plugin.
+  libqt6sql6-sqlite
 )
 
 missing=()

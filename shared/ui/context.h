@@ -1,8 +1,9 @@
 // What every window of a program is handed: the four seams (working directory, screen and
-// date in Environment; feedback; random draws) plus the error box, the help window, the voice
-// and the way the program ends. The programs fill it from the system; tests fill it with fakes.
+// date in Environment; feedback; random draws) plus the error box, the help window, the voice,
+// the record of answers and the way the program ends. The programs fill it from the system; tests fill it with fakes.
 #pragma once
 
+#include "core/answerlog.h"
 #include "core/environment.h"
 #include "core/ioerror.h"
 #include "core/random.h"
@@ -42,6 +43,7 @@ struct AppContext {
     ErrorBox* errors = nullptr;
     HelpViewer* help = nullptr;
     Voice* voice = nullptr;  // none: nothing is said
+    AnswerSink* answers = nullptr;  // the record of every answer; none: nothing is kept
     std::function<void()> quit;  // ends the program
 
     Scaler Scaling() const { return Scaler(env.screen); }

@@ -32,39 +32,39 @@ TimerPause::~TimerPause() {
 }
 
 void PausingFeedback::voto3(int32_t mode, int32_t grade, int32_t right, int32_t count) {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.voto3(mode, grade, right, count);
 }
 void PausingFeedback::esatto1() {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.esatto1();
 }
 void PausingFeedback::esatto2() {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.esatto2();
 }
 void PausingFeedback::esatto3() {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.esatto3();
 }
 void PausingFeedback::errore1(const QByteArray& t1, const QByteArray& t2) {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.errore1(t1, t2);
 }
 void PausingFeedback::errore2(const QByteArray& t) {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.errore2(t);
 }
 void PausingFeedback::scaduto1(int32_t mode, const QByteArray& t1, const QByteArray& t2) {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.scaduto1(mode, t1, t2);
 }
 void PausingFeedback::messaggio1(const QByteArray& t) {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.messaggio1(t);
 }
 void PausingFeedback::getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_t& flag) {
-    TimerPause p;
+    const Shown shown(ctx_);
     inner_.getname(l1, l2, l3, flag);
 }
 
@@ -417,6 +417,7 @@ void ExerciseFrame::stopbtnClick() {
     if (session_.QuestionCount > 0) {
         // A failed recording keeps the pupil here, counters unchanged; stop may be pressed again.
         if (!GuardIo(ctx_, this, [&] { RecordSession(); })) return;
+        if (ctx_.answers) ctx_.answers->SessionRecorded();
     }
     EndProgram();
 }

@@ -31,6 +31,7 @@ struct SessionState {
     int RightCount = 0;
     int WrongCount = 0;
     QByteArray ExerciseCode;     // Windows-1252
+    int Level = 0;               // the level in ExerciseCode; 0 where it has none (tab)
 };
 
 // Stops every running timer of the program's windows for its lifetime and starts them again
@@ -47,10 +48,11 @@ private:
 };
 
 // Feedback that pauses the program's timers around every call, so no tick can time out a
-// question while its praise or error is still shown.
+// question while its praise or error is still shown; the record of answers is told when it is
+// over, so that the time of the next answer leaves it out.
 class PausingFeedback : public Feedback {
 public:
-    explicit PausingFeedback(Feedback& inner) : inner_(inner) {}
+    explicit PausingFeedback(Feedback& inner, const AppContext* ctx = nullptr) : inner_(inner), ctx_(ctx) {}
     void voto3(int32_t mode, int32_t grade, int32_t right, int32_t count) override;
     void esatto1() override;
     void esatto2() override;
@@ -62,17 +64,36 @@ public:
     void getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_t& flag) override;
 
 private:
+    // For the life of a feedback call.
+    struct Shown {
+        explicit Shown(const AppContext* c) : ctx(c) {}
+        ~Shown() {
+            if (ctx && ctx->answers) ctx->answers->FeedbackOver();
+        }
+        TimerPause pause;
+        const AppContext* ctx;
+    };
     Feedback& inner_;
+    const AppContext* ctx_;
 };
 
 // What every exercise program holds for its run: the context, the pausing feedback, LumetVar
 // built on it, and the session state.
 struct ProgramCore {
-    explicit ProgramCore(AppContext& c) : ctx(c), feedback(*c.feedback), lv(c.env, feedback, *c.random) {}
+    explicit ProgramCore(AppContext& c) : ctx(c), feedback(*c.feedback, &c), lv(c.env, feedback, *c.random) {}
     AppContext& ctx;
     PausingFeedback feedback;
     LumetVar lv;
     SessionState session;
+
+    // The record of every answer: a question can be answered from now on; an answer judged,
+    // told before its feedback is shown.
+    void Asked() {
+        if (ctx.answers) ctx.answers->Asked();
+    }
+    void Answered(const Answer& answer) {
+        if (ctx.answers) ctx.answers->Record(SessionInfo{session.ExerciseCode, session.Level}, answer);
+    }
 };
 
 // The time group of a setup window: GroupBox1 with SpinEditTime (5..120, three characters)

@@ -125,6 +125,17 @@ int RunProgram(int argc, char** argv, const char* programName, const ProgramBuil
     Voice voice(ctx.env.workDir, &speech);
     ctx.voice = &voice;
     feedback->SetVoice(&Voice::SayFromLibrary, &voice);
+    // The record of every answer, for the exercise programs: opened in the background once the
+    // first window is on the screen; what cannot be kept is said once, with the timers paused.
+    std::unique_ptr<AnswerLog> answers;
+    if (IsExerciseProgram(programName)) {
+        answers = std::make_unique<AnswerLog>(ctx.env.workDir, QString::fromLatin1(programName));
+        answers->OnProblem([&ctx](const QString& text) {
+            TimerPause pause;
+            ctx.errors->ShowInputError(QApplication::activeWindow(), text);
+        });
+        ctx.answers = answers.get();
+    }
     // Ends the program even while a hidden main window would keep Qt running.
     ctx.quit = [] { QCoreApplication::exit(0); };
     QApplication::setQuitOnLastWindowClosed(false);
@@ -132,11 +143,16 @@ int RunProgram(int argc, char** argv, const char* programName, const ProgramBuil
     std::shared_ptr<void> windows = build(ctx);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible()) continue;
-        new DeferredWindows(w, [&voice] { voice.Start(); });
+        new DeferredWindows(w, [&voice, &answers] {
+            voice.Start();
+            if (answers) answers->Start();
+        });
         break;
     }
     const int rc = app.exec();
     windows.reset();
+    // What the last answers left to write, for a few seconds at most.
+    if (answers) answers->Finish();
     feedback->SetVoice(nullptr, nullptr);
     return rc;
 }

@@ -184,11 +184,13 @@ TEST(Package, ControlFieldsWithComputedDependenciesAndNoScriptThatTouchesData) {
         << fields.value(QStringLiteral("Maintainer")).toStdString();
 
     // Versioned C and C++ runtimes and the print support of the results viewer are what
-    // dpkg-shlibdeps finds (the voice's Qt TextToSpeech among them, from libvoce.so); the fonts,
-    // the Qt packages of the plugins and the voice's speech server are named by hand.
+    // dpkg-shlibdeps finds (the voice's Qt TextToSpeech among them, from libvoce.so, and Qt SQL
+    // from every exercise program); the fonts, the Qt packages of the plugins (SQLite's for the
+    // record of answers) and the voice's speech server are named by hand.
     const QString depends = fields.value(QStringLiteral("Depends"));
     for (const char* dep : {"libc6 (>= ", "libstdc++6 (>= ", "libqt6widgets6 (>= ", "libqt6printsupport6 (>= ",
                             "libqt6svg6", "libqt6gui6", "fonts-liberation2", "libqt6texttospeech6 (>= ",
+                            "libqt6sql6 (>= ", "libqt6sql6-sqlite",
                             "qt6-speech-speechd-plugin", "speech-dispatcher,", "speech-dispatcher-espeak-ng"})
         EXPECT_TRUE(depends.contains(QLatin1String(dep))) << dep << " in " << depends.toStdString();
 

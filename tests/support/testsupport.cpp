@@ -6,6 +6,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
 
 int ScriptedRandom::Random(int n) {
     asked.push_back(n);
@@ -144,4 +149,31 @@ QByteArray SettingsBytes(std::initializer_list<std::pair<int, int32_t>> slotValu
         for (int i = 0; i < 4; ++i) b[4 * k + i] = static_cast<char>(u >> (8 * i));
     }
     return b;
+}
+
+std::vector<std::string> SqlRows(const QString& path, const QString& sql) {
+    static int next = 0;
+    const QString name = QStringLiteral("test-rows-%1").arg(next++);
+    std::vector<std::string> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            rows.push_back("ERROR: " + db.lastError().text().toStdString());
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) rows.push_back("ERROR: " + q.lastError().text().toStdString());
+            while (q.next()) {
+                std::string row;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    if (i > 0) row += '|';
+                    row += q.value(i).isNull() ? std::string("NULL") : q.value(i).toString().toStdString();
+                }
+                rows.push_back(row);
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
 }

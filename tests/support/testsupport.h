@@ -2,6 +2,7 @@
 // source, the recording feedback, error box and help, and an AppContext built from them.
 #pragma once
 
+#include "core/answerlog.h"
 #include "core/lumetvar.h"
 #include "feedback/vd1binding.h"
 #include "ui/context.h"
@@ -150,6 +151,25 @@ protected:
     Voice voice;
     AppContext ctx;
     int quits = 0;
+};
+
+// The rows a query gives on a database file, read with SQLite itself (not the suite's reader),
+// each as its values joined by "|" (NULL as "NULL"); a query that fails gives one row
+// "ERROR: ...".
+std::vector<std::string> SqlRows(const QString& path, const QString& sql);
+
+// A clock that stands still until the test moves it.
+class ManualClock : public AnswerClock {
+public:
+    qint64 NowMs() const override { return now; }
+    qint64 SteadyMs() const override { return steady; }
+    // Both clocks forward by ms.
+    void Advance(qint64 ms) {
+        now += ms;
+        steady += ms;
+    }
+    qint64 now = 1797758400000;  // 20/12/26 09:20 UTC
+    qint64 steady = 5000;
 };
 
 // 80 bytes of a settings record with the given slots, the others zero.
