@@ -8,7 +8,7 @@
 //       "results<TAB>IoError<TAB>reason"
 //   answers_helper write DIR BATCH BATCHES
 //       BATCHES transactions of BATCH answers each straight into DIR/pupil.risposte.db,
-//       printing "committed<TAB>n" after each
+//       printing "writing<TAB>n" as each begins and "committed<TAB>n" after each
 #include "core/answerlog.h"
 #include "core/answers.h"
 #include "core/ioerror.h"
@@ -74,6 +74,8 @@ int Write(const QString& dir, int batch, int batches) {
             a.right = true;
             b.answers.push_back(a);
         }
+        std::printf("writing\t%d\n", n);
+        std::fflush(stdout);
         session = db.Write(b);
         std::printf("committed\t%d\n", n);
         std::fflush(stdout);

@@ -339,9 +339,9 @@ struct Helper {
 // holds every answer of the transactions before, and none of the one cut short; a reader in
 // the meantime reads the same without writing anything.
 TEST_F(AnswersDb, WriterKilledInMidTransactionLosesNothingEarlier) {
-    constexpr int kBatch = 150000;
+    constexpr int kBatch = 60000;
     Helper h({"write", dir.path(), QString::number(kBatch), "3"});
-    ASSERT_TRUE(h.WaitFor("committed\t1\n")) << h.Out().toStdString();
+    ASSERT_TRUE(h.WaitFor("writing\t2\n")) << h.Out().toStdString();
     QThread::msleep(300);
     ::kill(static_cast<pid_t>(h.p.processId()), SIGKILL);
     ASSERT_TRUE(h.p.waitForFinished(10000));
