@@ -39,12 +39,12 @@
 
 namespace {
 
-// Beyond this many sessions of one program a line is drawn through every so many of its
-// means, and its faint points are every so many sessions: more than the chart has pixels
-// across would only cost time. The means are of many sessions by then, so the line is as
-// smooth either way.
-constexpr size_t MaxDrawnPoints = 2000;
-constexpr size_t MaxFaintPoints = 1500;
+// Beyond this many sessions of one program its line is drawn through every so many of its
+// means, and its faint points are an even sample of its sessions: more than the chart has
+// pixels across would only cost time. The means are of many sessions by then, so the line is
+// as smooth either way, and the sample shows the spread as well as all of them would.
+constexpr size_t MaxDrawnPoints = 1000;
+constexpr size_t MaxFaintPoints = 600;
 // Date labels along the bottom.
 constexpr int DateLabels = 7;
 // Exercises to practise named on the screen; the printout names all.

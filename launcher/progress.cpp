@@ -268,8 +268,12 @@ Trend TrendOf(const std::vector<Answers>& sessions) {
     // the two shares then has this variance.
     const double pooled = static_cast<double>(before.right + last.right) / (q1 + q2);
     const double variance = pooled * (1 - pooled) * (1 / q1 + 1 / q2);
+    // Answers come whole: half an answer of each group is taken off the difference before it
+    // is measured against the spread (without it, one short session against five called a
+    // steady pupil's change up to one time in fourteen).
     const double diff = p2 - p1;
-    if (diff * diff <= 4 * variance) return Trend::Steady;
+    const double step = std::abs(diff) - 0.5 * (1 / q1 + 1 / q2);
+    if (step <= 0 || step * step <= 4 * variance) return Trend::Steady;
     return diff > 0 ? Trend::Improving : Trend::Declining;
 }
 

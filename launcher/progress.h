@@ -85,9 +85,10 @@ struct Answers {
 };
 // The right answers over the questions of the last five sessions pooled, against those of the
 // (up to) five before them. A change is called only when it is larger than about two standard
-// errors of the difference: a pupil whose skill does not change gets "in miglioramento" by
-// chance in about one exercise in forty, and a few lucky answers in a short session do not
-// count as a step. Anything smaller is steady; None with fewer than six sessions. Oldest first.
+// errors of the difference, less half an answer of each group for counting in whole answers:
+// a pupil whose skill does not change gets "in miglioramento" by chance in fewer than one
+// exercise in thirty, and a few lucky answers in a short session do not count as a step.
+// Anything smaller is steady; None with fewer than six sessions. Oldest first.
 Trend TrendOf(const std::vector<Answers>& sessions);
 
 struct FamilyRow {

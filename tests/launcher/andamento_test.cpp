@@ -246,8 +246,11 @@ TEST_F(Andamento, OnASmallScreenALongPupilStaysInTheWindowAndEveryWordIsShown) {
         for (size_t b = a + 1; b < grades.size(); ++b)
             EXPECT_FALSE(grades[a].intersects(grades[b])) << "voto " << a + 1 << " and voto " << b + 1;
 
-    // Escape closes it as FINE does.
-    QTest::keyClick(&w, Qt::Key_Escape);
+    // Escape closes it as FINE does, wherever the keyboard is.
+    QTest::keyClick(t, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    w.show();
+    QTest::keyClick(w.Choice(), Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 

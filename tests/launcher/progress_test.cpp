@@ -147,40 +147,42 @@ std::vector<Answers> Of(int questions, std::initializer_list<std::pair<int, int>
     return out;
 }
 
-// d is the difference of the two pooled shares, p the pooled share of both groups, and the
-// bound 2 * sqrt(p (1 - p) (1/q1 + 1/q2)), all worked out by hand.
+// d is the difference of the two pooled shares, less half an answer of each group
+// (0.5 (1/q1 + 1/q2)), against the bound 2 sqrt(p (1 - p) (1/q1 + 1/q2)) with p the pooled
+// share of both groups, all worked out by hand.
 INSTANTIATE_TEST_SUITE_P(
     Answers, Trends,
     ::testing::Values(
         TrendCase{"FiveSessionsHaveNone", Sessions({{4, 1}, {1, 10}}), Trend::None},
-        // 25/50 then 40/50: d 0.30, p 0.65, bound 0.191.
+        // 25/50 then 40/50: d 0.30 - 0.02, p 0.65, bound 0.191.
         TrendCase{"FiftyToEightyIsUp", Sessions({{5, 5}, {5, 8}}), Trend::Improving},
-        // 35/50 then 40/50: d 0.10 against a bound of 0.173. Five points a session more is chance.
+        // 35/50 then 40/50: d 0.08 against a bound of 0.173. Five points a session more is chance.
         TrendCase{"SeventyToEightyAtTenQuestionsIsSteady", Sessions({{5, 7}, {5, 8}}), Trend::Steady},
-        // The same shares over 100 questions a session: 350/500 then 400/500, bound 0.055.
+        // The same shares over 100 questions a session: 350/500 then 400/500, d 0.098, bound 0.055.
         TrendCase{"SeventyToEightyAtAHundredQuestionsIsUp", Of(100, {{5, 70}, {5, 80}}), Trend::Improving},
-        // 45/50 then 30/50: d -0.30, p 0.75, bound 0.173.
+        // 45/50 then 30/50: d -0.30 + 0.02, p 0.75, bound 0.173.
         TrendCase{"NinetyToSixtyIsDown", Sessions({{5, 9}, {5, 6}}), Trend::Declining},
-        // 30/50 then 40/50: d 0.20, p 0.70, bound 0.1833; 31/50 then 40/50: d 0.18, bound 0.1815.
-        TrendCase{"JustAboveTheBound", Of(10, {{5, 6}, {5, 8}}), Trend::Improving},
-        TrendCase{"JustBelowTheBound", std::vector<Answers>{{7, 10}, {6, 10}, {6, 10}, {6, 10}, {6, 10},
-                                                              {8, 10}, {8, 10}, {8, 10}, {8, 10}, {8, 10}},
-                  Trend::Steady},
+        // 30/50 then 41/50: d 0.20, p 0.71, bound 0.1815; 30/50 then 40/50: d 0.18, p 0.70,
+        // bound 0.1833 (without the half answers 0.20, above it).
+        TrendCase{"JustAboveTheBound", std::vector<Answers>{{6, 10}, {6, 10}, {6, 10}, {6, 10}, {6, 10},
+                                                              {8, 10}, {8, 10}, {8, 10}, {8, 10}, {9, 10}},
+                  Trend::Improving},
+        TrendCase{"JustBelowTheBound", Of(10, {{5, 6}, {5, 8}}), Trend::Steady},
         // Everything right before and after: no spread at all, and no change.
         TrendCase{"AllRightIsSteady", Sessions({{10, 10}}), Trend::Steady},
-        // One session before the last five: 10/20 then 90/100; d 0.40, p 0.833, bound 0.183.
+        // One session before the last five: 10/20 then 90/100; d 0.40 - 0.03, p 0.833, bound 0.183.
         TrendCase{"SixSessionsCompareOneWithFive", std::vector<Answers>{{10, 20}, {18, 20}, {18, 20}, {18, 20}, {18, 20}, {18, 20}},
                   Trend::Improving},
-        // 50/100 then 55/100 is steady (bound 0.141); with the two empty sessions before counted
-        // as well it would be 50/140 then 55/100, a rise of 0.19 over a bound of 0.130.
+        // 50/100 then 55/100 is steady (d 0.04, bound 0.141); with the two empty sessions before
+        // counted as well it would be 50/140 then 55/100, d 0.184 over a bound of 0.130.
         TrendCase{"OlderSessionsDoNotCount", Of(20, {{2, 0}, {5, 10}, {5, 11}}), Trend::Steady}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pupil whose chance of a right answer never changes, simulated over thousands of
-// exercises of ten sessions: the trend may say "in miglioramento" or "in calo" only as often
-// as chance gives a difference of two standard errors, well under one exercise in twenty
-// (the mean of five sessions against five called it in about half of them at ten questions).
-// A pupil who really improves is still seen.
+// exercises: the trend may say "in miglioramento" or "in calo" only as often as chance gives
+// a difference of two standard errors, well under one exercise in twenty (the mean of five
+// sessions against five called it in about half of them at ten questions), with ten sessions
+// and with six, one short session against five. A pupil who really improves is still seen.
 TEST(TrendsOfSimulatedPupils, AConstantSkillIsSteadyAndARealRiseIsSeen) {
     std::mt19937 draws(20261220);
     const auto session = [&](double chance, int questions) {
@@ -190,19 +192,22 @@ TEST(TrendsOfSimulatedPupils, AConstantSkillIsSteadyAndARealRiseIsSeen) {
         return a;
     };
     constexpr int Exercises = 4000;
-    for (const int questions : {10, 20})
-        for (const double chance : {0.5, 0.7, 0.8, 0.9, 0.95}) {
-            int up = 0, down = 0;
-            for (int e = 0; e < Exercises; ++e) {
-                std::vector<Answers> s;
-                for (int i = 0; i < 10; ++i) s.push_back(session(chance, questions));
-                const Trend t = TrendOf(s);
-                up += t == Trend::Improving;
-                down += t == Trend::Declining;
+    for (const int sessions : {10, 6})
+        for (const int questions : {5, 10, 20})
+            for (const double chance : {0.5, 0.7, 0.8, 0.9, 0.95}) {
+                int up = 0, down = 0;
+                for (int e = 0; e < Exercises; ++e) {
+                    std::vector<Answers> s;
+                    for (int i = 0; i < sessions; ++i) s.push_back(session(chance, questions));
+                    const Trend t = TrendOf(s);
+                    up += t == Trend::Improving;
+                    down += t == Trend::Declining;
+                }
+                const std::string what = std::to_string(sessions) + " sessions of " + std::to_string(questions) +
+                                         " questions, chance " + std::to_string(chance);
+                EXPECT_LT(up, Exercises / 20) << what;
+                EXPECT_LT(down, Exercises / 20) << what;
             }
-            EXPECT_LT(up, Exercises / 20) << questions << " questions, chance " << chance;
-            EXPECT_LT(down, Exercises / 20) << questions << " questions, chance " << chance;
-        }
     // From 60% to 90% in even steps over ten sessions of 20 questions.
     int seen = 0, wrong = 0;
     for (int e = 0; e < Exercises; ++e) {
@@ -265,7 +270,7 @@ TEST(ProgressRows, OneForEachExerciseByProgramThenLevelWithItsNumbersAndTrend) {
     EXPECT_EQ(rows[3].family, "ADDIZIONI_10");
 
     // 50 60 70 75 80 95 90: 104 of 140, mean 520 / 7 = 74; the last five 82/100 against the two
-    // before, 22/40: a rise of 0.27 over a bound of 0.164.
+    // before, 22/40: a rise of 0.27 - 0.0175 over a bound of 0.164.
     const FamilyRow& tab = rows[1];
     EXPECT_EQ(tab.sessions, 7);
     EXPECT_EQ(tab.right, 104);
