@@ -115,8 +115,10 @@ const QColor FocusTile(255, 226, 90);
 
 // ---- NumberTile
 
-NumberTile::NumberTile(int value, QWidget* parent) : QLabel(QString::number(value), parent), value_(value) {
+NumberTile::NumberTile(int value, QWidget* parent) : QLabel(parent), value_(value) {
+    // Before the text is set: a reader that asks for the tile then gets its interface.
     RegisterAccessible<NumberTile, NumberTileAccessible>();
+    setText(QString::number(value));
     setFocusPolicy(Qt::NoFocus);  // Tab reaches one number of the lines: the Tprimi1f says which
 }
 

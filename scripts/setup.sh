@@ -16,6 +16,9 @@ packages=(
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
   # The record of answers: Qt SQL's SQLite plugin.
   libqt6sql6-sqlite
+  # The programs read through the accessibility bus and worked with keys only, as a screen
+  # reader and a pupil at the keyboard do: the bus, its Python reader, a session bus, xdotool.
+  at-spi2-core python3-pyatspi dbus-x11 xdotool
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "cp1252.h"
+#include "dialogaccess.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -239,6 +240,7 @@ void TextBlock::paintEvent(QPaintEvent*) {
 
 FeedbackDialog::FeedbackDialog(QWidget* parent, const Theme& theme)
     : QDialog(parent), look_(ScreenOf(parent)), theme_(theme) {
+    InstallDialogAccessibility();
     setWindowTitle(QStringLiteral("Vindolo"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -93,6 +93,8 @@ class FeedbackDialog : public QDialog {
     Q_OBJECT
 public:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // What the voice says of the dialog, one part a line; a screen reader reads it too.
+    QString Spoken() const { return spoken_; }
 
 protected:
     FeedbackDialog(QWidget* parent, const Theme& theme);

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <array>
 #include <cstring>
 
@@ -15,10 +16,14 @@ namespace {
 template <class Show>
 void Safely(Show&& show) noexcept {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    // The window that had the keys gets them back when the dialog closes: without a window
+    // manager to do it, a pupil who answers with the keyboard would be left typing nowhere.
+    const QPointer<QWidget> host = QApplication::activeWindow();
     try {
         show();
     } catch (...) {
     }
+    if (host && host->isVisible() && QApplication::activeWindow() != host) host->activateWindow();
 }
 
 void WriteLine(char* buffer, const QString& line) {
