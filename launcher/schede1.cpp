@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -96,6 +98,16 @@ Tschede1f::Tschede1f(AppContext& ctx, PrinterChooser& printers, QWidget* launche
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(200, 344, 140, 20);
     CheckBox1->setChecked(true);
+    // The answers alone: for the teacher, of a sheet already handed out.
+    CheckBox2 = new QCheckBox(QStringLiteral("solo le soluzioni"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(200, 366, 140, 20);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) CheckBox2->setChecked(false);
+    });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) CheckBox1->setChecked(true);
+    });
 
     MakeLabel(this, "Label4", QStringLiteral("Scheda n."), {372, 346, 64, 16});
     Edit1 = new QLineEdit(this);
@@ -236,11 +248,16 @@ std::optional<Worksheet> Tschede1f::MakeSheet() {
     return sheet;
 }
 
+SheetParts Tschede1f::Parts() const {
+    if (!CheckBox1->isChecked()) return SheetParts::Exercises;
+    return CheckBox2->isChecked() ? SheetParts::Answers : SheetParts::ExercisesAndAnswers;
+}
+
 void Tschede1f::Print(QPrinter& printer, const Worksheet& sheet) {
     GuardIo(ctx_, this, [&] {
         PupilLines pupil;
         if (PupilFileExists(ctx_.env.workDir)) pupil = ReadPupilFile(ctx_.env.workDir);
-        PrintWorksheet(printer, sheet, HeadingFor(pupil, FromCp1252(ctx_.env.TodayText())), CheckBox1->isChecked());
+        PrintWorksheet(printer, sheet, HeadingFor(pupil, FromCp1252(ctx_.env.TodayText())), Parts());
     });
 }
 
@@ -252,6 +269,7 @@ void Tschede1f::anteprimabtnClick() {
     // The dialog's own printer, which it keeps as long as it lives.
     preview_ = new QPrintPreviewDialog(this);
     SetUpSheetPrinter(*preview_->printer());
+    preview_->printer()->setDocName(QStringLiteral("Scheda n. ") + QString::number(sheet->Number));
     preview_->setObjectName(QStringLiteral("anteprima"));
     preview_->setWindowTitle(QStringLiteral("Anteprima della scheda n. ") + QString::number(sheet->Number));
     preview_->setAttribute(Qt::WA_DeleteOnClose);
@@ -269,7 +287,11 @@ void Tschede1f::stampabtnClick() {
     SaveChoices();
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     SetUpSheetPrinter(*printer_);
-    printer_->setDocName(QStringLiteral("Scheda n. ") + QString::number(sheet->Number));
+    const QString name = QStringLiteral("Scheda n. ") + QString::number(sheet->Number);
+    printer_->setDocName(name);
+    // The last sheet went to a file: this one is offered beside it under its own name.
+    if (!printer_->outputFileName().isEmpty())
+        printer_->setOutputFileName(QFileInfo(printer_->outputFileName()).dir().filePath(name + QStringLiteral(".pdf")));
     if (!printers_.ChoosePrinter(*printer_, this)) return;
     Print(*printer_, *sheet);
 }
@@ -300,10 +322,12 @@ void Tschede1f::LoadChoices() {
     const int program = std::clamp(number(QStringLiteral("Programma"), 0), 0, SheetProgramOf::Count - 1);
     SetChoice(kept_[static_cast<size_t>(program)]);
     SpinEdit3->setValue(std::clamp(number(QStringLiteral("Esercizi"), CountDefault), CountMin, CountMax));
-    const QVariant answers = s->value(QStringLiteral("Soluzioni"));
-    CheckBox1->setChecked(answers.isValid() ? answers.toString() != QLatin1String("0") &&
-                                                  answers.toString() != QLatin1String("false")
-                                            : true);
+    const auto flag = [&](const QString& key, bool fallback) {
+        const QVariant v = s->value(key);
+        return v.isValid() ? v.toString() != QLatin1String("0") && v.toString() != QLatin1String("false") : fallback;
+    };
+    CheckBox1->setChecked(flag(QStringLiteral("Soluzioni"), true));
+    CheckBox2->setChecked(CheckBox1->isChecked() && flag(QStringLiteral("SoloSoluzioni"), false));
     Edit1->clear();
     Label5->clear();
 }
@@ -326,6 +350,7 @@ void Tschede1f::SaveChoices() {
     }
     s->setValue(QStringLiteral("Esercizi"), SpinEdit3->value());
     s->setValue(QStringLiteral("Soluzioni"), CheckBox1->isChecked() ? 1 : 0);
+    s->setValue(QStringLiteral("SoloSoluzioni"), CheckBox2->isChecked() ? 1 : 0);
     s->endGroup();
     s->sync();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "esercizi.h"
+#include "pagina.h"
 #include "ui/context.h"
 
 #include <QPointer>
@@ -38,6 +39,7 @@ public:
     SpinEdit* SpinEdit2;
     SpinEdit* SpinEdit3;      // how many exercises
     QCheckBox* CheckBox1;     // "con le soluzioni"
+    QCheckBox* CheckBox2;     // "solo le soluzioni"
     QLineEdit* Edit1;         // the worksheet number
     QLabel* Label5;           // what is wrong with a typed number
     GlyphButton* anteprimabtn;
@@ -50,6 +52,8 @@ public:
     // The sheet that Anteprima and Stampa make: the number typed, or a new one drawn (and
     // shown in Edit1); nothing when the typed number is no worksheet's.
     std::optional<Worksheet> MakeSheet();
+    // What of it goes to paper, as the two boxes say.
+    SheetParts Parts() const;
 
     void RadioGroup1Click();
     void RadioGroup2Click();

@@ -14,8 +14,10 @@
 #include "ui/silent.h"
 #include "var1.h"
 
+#include <QSet>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,9 +52,11 @@ LinePiece Fraction(int n, int d) { return {LinePiece::Fraction, {}, Number(n), N
 LinePiece Fraction(const QString& n, const QString& d) { return {LinePiece::Fraction, {}, n, d}; }
 LinePiece BlankFraction(const QString& n, const QString& d) { return {LinePiece::BlankFraction, {}, n, d}; }
 LinePiece SignBox(const QString& sign) { return {LinePiece::SignBox, sign, {}, {}}; }
+LinePiece Remark(const QString& t) { return {LinePiece::Remark, t, {}, {}}; }
 
 const QString Times = QStringLiteral("\u00d7");
 const QString Minus = QStringLiteral("\u2212");
+const QString Arrow = QStringLiteral("\u2192");
 
 // ---- Exact decimals
 
@@ -66,10 +70,11 @@ Decimal WithDecimals(const Decimal& d, int decimals) {
     return {d.Units * TenTo(decimals - d.Decimals), decimals};
 }
 
-// The number whose digits are row of the digit table, position 1 the rightmost.
-Decimal FromDigits(const ColumnSheet& s, int row, int digits, int decimals) {
-    Decimal d{0, decimals};
-    for (int p = digits; p >= 1; --p) d.Units = d.Units * 10 + s.D(row, p);
+// The number whose digits are row of the digit table, position 1 the rightmost, with as
+// many digits before the comma as the sheet writes.
+Decimal FromDigits(const ColumnSheet& s, int row, int integers, int decimals) {
+    Decimal d{0, decimals, integers};
+    for (int p = integers + decimals; p >= 1; --p) d.Units = d.Units * 10 + s.D(row, p);
     return d;
 }
 
@@ -90,7 +95,7 @@ ColumnOperation ReadAddition(ColumnSheet& s) {
     for (int k = 1; k <= a.AddendCount; ++k) {
         const int ints = op.ToAlign ? a.AddendInt[k] : s.IntDigits;
         const int decs = op.ToAlign ? a.AddendDec[k] : s.DecDigits;
-        op.Numbers.push_back(FromDigits(s, k + 1, ints + decs, decs));
+        op.Numbers.push_back(FromDigits(s, k + 1, ints, decs));
         decimals = std::max(decimals, decs);
     }
     op.Result = {0, decimals};
@@ -108,7 +113,7 @@ ColumnOperation ReadSubtraction(ColumnSheet& s) {
     for (int k = 1; k <= 2; ++k) {
         const int ints = op.ToAlign ? m.NumberInt[k] : s.IntDigits;
         const int decs = op.ToAlign ? m.NumberDec[k] : s.DecDigits;
-        op.Numbers.push_back(FromDigits(s, k, ints + decs, decs));
+        op.Numbers.push_back(FromDigits(s, k, ints, decs));
         decimals = std::max(decimals, decs);
     }
     op.Result = {WithDecimals(op.Numbers[0], decimals).Units - WithDecimals(op.Numbers[1], decimals).Units, decimals};
@@ -151,6 +156,7 @@ ColumnOperation ReadDivision(ColumnSheet& s) {
     }
     op.Result = {worked.Units / divisor.Units, worked.Decimals};
     op.Remainder = {worked.Units - op.Result.Units * divisor.Units, worked.Decimals};
+    op.GivenRemainder = {op.Remainder.Units, op.Remainder.Decimals + divisor.Decimals};
     return op;
 }
 
@@ -178,10 +184,15 @@ SheetExercise ColumnExercise(const ColumnOperation& op) {
         e.Line = {Text(Joined(op.Numbers, Times) + QStringLiteral(" =")), Blank(op.Result.Text())};
         break;
     case OperationOf::Division: {
-        // The answer says the division as the pupil works it, when the divisor had a comma.
-        QString division = Joined(op.Numbers, QStringLiteral(":")) + QStringLiteral(" =");
+        // The answer says the division as the pupil works it, when the divisor had a comma,
+        // and then whose remainder it gives: the printed division's is another.
+        const QString given = Joined(op.Numbers, QStringLiteral(":"));
+        QString division = given + QStringLiteral(" =");
         if (op.Changed) division += ' ' + Joined({op.ChangedDividend, op.ChangedDivisor}, QStringLiteral(":")) + " =";
         e.Line = {Text(division), Blank(op.Result.Text() + QStringLiteral(" resto ") + op.Remainder.Text())};
+        if (op.Changed && op.Remainder.Units != 0)
+            e.Line.push_back(Remark(QStringLiteral("(nella divisione ") + given + QStringLiteral(" il resto è ") +
+                                    op.GivenRemainder.Text() + QLatin1Char(')')));
         break;
     }
     default: break;
@@ -189,25 +200,35 @@ SheetExercise ColumnExercise(const ColumnOperation& op) {
     return e;
 }
 
-void MakeQuattro(Worksheet& w, RandomSource& rng, int count) {
-    const auto read = ReaderOf(w.Choice.Exercise);
-    SilentFeedback silent;
-    AppContext ctx;
-    ctx.feedback = &silent;
-    ctx.random = &rng;
-    ProgramCore core(ctx);
-    QuattroState state;
-    state.Operation = w.Choice.Exercise;
-    state.Level = w.Choice.Level;
-    ColumnSheet sheet(core, state);
-    SheetOperation* op = sheet.CurrentOperation();
-    if (!op || !read) return;
-    for (int i = 0; i < count; ++i) {
-        sheet.ClearCells();
-        op->NewExercise();
-        w.Exercises.push_back(ColumnExercise(read(sheet)));
+// quattro's own sheet, on which its generator writes one operation after another.
+class QuattroDraws {
+public:
+    QuattroDraws(const SheetChoice& c, RandomSource& rng) : read_(ReaderOf(c.Exercise)), ctx_(Context(silent_, rng)) {
+        state_.Operation = c.Exercise;
+        state_.Level = c.Level;
+        sheet_ = std::make_unique<ColumnSheet>(core_, state_);
     }
-}
+    bool Ready() const { return read_ && sheet_->CurrentOperation(); }
+    SheetExercise Next() {
+        sheet_->ClearCells();
+        sheet_->CurrentOperation()->NewExercise();
+        return ColumnExercise(read_(*sheet_));
+    }
+
+private:
+    static AppContext Context(SilentFeedback& feedback, RandomSource& rng) {
+        AppContext ctx;
+        ctx.feedback = &feedback;
+        ctx.random = &rng;
+        return ctx;
+    }
+    std::function<ColumnOperation(ColumnSheet&)> read_;
+    SilentFeedback silent_;
+    AppContext ctx_;
+    ProgramCore core_{ctx_};
+    QuattroState state_;
+    std::unique_ptr<ColumnSheet> sheet_;
+};
 
 // ---- The programs whose exercises are lines
 
@@ -250,13 +271,25 @@ SheetExercise Frazioni(const SheetChoice& c, RandomSource& rng) {
     const char kind = static_cast<char>('1' + c.Exercise);
     const int limit = LevelLimitOf(kind, c.Level);
     switch (kind) {
-    case '1': {
-        const FractionOfNumber q = DrawFractionOfNumber(rng, false, limit);
-        return LineExercise({Fraction(q.a, q.b), Text("di " + Number(q.N) + " ="), Blank(Number(q.R))});
-    }
+    case '1':
     case '2': {
-        const FractionOfNumber q = DrawFractionOfNumber(rng, true, limit);
-        return LineExercise({Fraction(q.a, q.b), Text(QStringLiteral("di")), Blank(Number(q.R)), Text("= " + Number(q.N))});
+        const bool fromFraction = kind == '2';
+        const FractionOfNumber q = DrawFractionOfNumber(rng, fromFraction, limit);
+        if (GuidedCalcOf(c.Level)) {
+            // The steps the window guides: N divided by the divisor, that times the multiplier.
+            std::vector<LinePiece> line = {Fraction(q.a, q.b),
+                                           Text(fromFraction ? "di ? = " + Number(q.N) : "di " + Number(q.N)),
+                                           Text(Arrow + ' ' + Number(q.N) + " :"), Blank(Number(q.Divisor()))};
+            for (const LinePiece& p : {Text(QStringLiteral("=")), Blank(Number(q.Q)), Text(QStringLiteral(";")),
+                                       Blank(Number(q.Q)), Text(Times), Blank(Number(q.Multiplier())),
+                                       Text(QStringLiteral("=")), Blank(Number(q.R))})
+                line.push_back(p);
+            return LineExercise(std::move(line));
+        }
+        if (fromFraction)
+            return LineExercise(
+                {Fraction(q.a, q.b), Text(QStringLiteral("di")), Blank(Number(q.R)), Text("= " + Number(q.N))});
+        return LineExercise({Fraction(q.a, q.b), Text("di " + Number(q.N) + " ="), Blank(Number(q.R))});
     }
     case '3': {
         const Complement q = DrawComplement(rng, limit);
@@ -342,33 +375,6 @@ SheetChoice Normalised(SheetChoice c) {
     return c;
 }
 
-QString SheetTitle(const SheetChoice& c) {
-    switch (c.Program) {
-    case SheetProgramOf::Contarello: return QStringLiteral("Primi calcoli");
-    case SheetProgramOf::Tab: return QStringLiteral("Le tabelline");
-    case SheetProgramOf::Quattro: return QStringLiteral("Le quattro operazioni");
-    case SheetProgramOf::Ulmo: return QStringLiteral("Equivalenze e operazioni per 10, 100, 1000");
-    default: return QStringLiteral("Le frazioni");
-    }
-}
-
-QString SheetLevelText(const SheetChoice& c) {
-    const QString exercise = SheetExerciseItems(c.Program).value(c.Exercise);
-    if (c.Program == SheetProgramOf::Tab) {
-        if (c.FromTable == c.ToTable) return exercise + QStringLiteral(" - tabellina del ") + Number(c.FromTable);
-        return exercise + QStringLiteral(" - dalla tabellina del ") + Number(c.FromTable) +
-               QStringLiteral(" alla tabellina del ") + Number(c.ToTable);
-    }
-    const QString level = SheetLevelItems(c.Program, c.Exercise).value(c.Level - 1);
-    if (c.Program == SheetProgramOf::Contarello) return exercise + QStringLiteral(" - calcoli entro il ") + level;
-    return exercise + QStringLiteral(" - ") + level;
-}
-
-QString SheetNote(const SheetChoice& c) {
-    if (c.Program == SheetProgramOf::Ulmo && c.Exercise > 0 && ShowsUnitScale(c.Level)) return UnitScale(c.Exercise);
-    return {};
-}
-
 // ---- Number
 
 int ChoiceIndex(const SheetChoice& choice) {
@@ -416,36 +422,120 @@ int Decimal::IntegerDigits() const {
         whole /= 10;
         ++n;
     }
-    return n;
+    return std::max(n, Written);
 }
 
 QString Decimal::Text() const {
     const int64_t scale = TenTo(Decimals);
-    QString t = QString::number(Units / scale);
+    QString t = QString::number(Units / scale).rightJustified(Written, QLatin1Char('0'));
     if (Decimals > 0) t += QLatin1Char(',') + QString::number(Units % scale).rightJustified(Decimals, QLatin1Char('0'));
     return t;
 }
 
 // ---- Worksheet
 
+namespace {
+
+QString TitleOf(const SheetChoice& c) {
+    switch (c.Program) {
+    case SheetProgramOf::Contarello: return QStringLiteral("Primi calcoli");
+    case SheetProgramOf::Tab: return QStringLiteral("Le tabelline");
+    case SheetProgramOf::Quattro: return QStringLiteral("Le quattro operazioni");
+    case SheetProgramOf::Ulmo: return QStringLiteral("Equivalenze e operazioni per 10, 100, 1000");
+    default: return QStringLiteral("Le frazioni");
+    }
+}
+
+QString LevelTextOf(const SheetChoice& c) {
+    const QString exercise = SheetExerciseItems(c.Program).value(c.Exercise);
+    if (c.Program == SheetProgramOf::Tab) {
+        if (c.FromTable == c.ToTable) return exercise + QStringLiteral(" - tabellina del ") + Number(c.FromTable);
+        return exercise + QStringLiteral(" - dalla tabellina del ") + Number(c.FromTable) +
+               QStringLiteral(" alla tabellina del ") + Number(c.ToTable);
+    }
+    const QString level = SheetLevelItems(c.Program, c.Exercise).value(c.Level - 1);
+    if (c.Program == SheetProgramOf::Contarello) return exercise + QStringLiteral(" - calcoli entro il ") + level;
+    return exercise + QStringLiteral(" - ") + level;
+}
+
+QString NoteOf(const SheetChoice& c) {
+    if (c.Program == SheetProgramOf::Ulmo && c.Exercise > 0 && ShowsUnitScale(c.Level)) return UnitScale(c.Exercise);
+    return {};
+}
+
+// What the pupil is to do, in one line a child reads.
+QString InstructionOf(const SheetChoice& c) {
+    switch (c.Program) {
+    case SheetProgramOf::Contarello:
+    case SheetProgramOf::Tab: return QStringLiteral("Scrivi il risultato.");
+    case SheetProgramOf::Quattro:
+        if ((c.Exercise == OperationOf::Addition && c.Level == 9) || (c.Exercise == OperationOf::Subtraction && c.Level == 7))
+            return QStringLiteral("Incolonna i numeri ed esegui.");
+        if (c.Exercise == OperationOf::Division && c.Level >= 8)
+            return QStringLiteral("Esegui in colonna. Se il divisore ha la virgola, trasforma prima la divisione.");
+        return QStringLiteral("Esegui in colonna.");
+    case SheetProgramOf::Ulmo:
+        return c.Exercise == 0 ? QStringLiteral("Scrivi il risultato.") : QStringLiteral("Completa l'equivalenza.");
+    default: break;
+    }
+    const bool guided = GuidedCalcOf(c.Level);
+    switch (c.Exercise) {
+    case 0:
+        return guided ? QStringLiteral("Calcola la frazione del numero: prima dividi, poi moltiplica.")
+                      : QStringLiteral("Calcola la frazione del numero.");
+    case 1:
+        return guided ? QStringLiteral("Trova il numero: prima dividi, poi moltiplica.")
+                      : QStringLiteral("Trova il numero.");
+    case 2: return QStringLiteral("Scrivi la frazione complementare.");
+    case 3: return QStringLiteral("Scrivi il segno <, > oppure =.");
+    case 4: return QStringLiteral("Scrivi la frazione.");
+    default: return QStringLiteral("Scrivi il numero decimale.");
+    }
+}
+
+// One exercise after another from the same generator, none again while others are left.
+void Fill(Worksheet& w, int count, const std::function<SheetExercise()>& draw) {
+    QSet<QString> used;
+    for (int i = 0; i < count; ++i) {
+        SheetExercise e = draw();
+        QString key = ExerciseKey(e);
+        for (int tries = 1; tries < SheetRedraws && used.contains(key); ++tries) key = ExerciseKey(e = draw());
+        if (used.contains(key)) used.clear();
+        used.insert(key);
+        w.Exercises.push_back(std::move(e));
+    }
+}
+
+}  // namespace
+
+QString ExerciseKey(const SheetExercise& e) {
+    QStringList parts;
+    for (const LinePiece& p : e.Line) parts << QString::number(p.kind) + p.text + '/' + p.numerator + '/' + p.denominator;
+    return parts.join(QChar(0x1f));
+}
+
 Worksheet MakeWorksheet(int number, int count) {
     Worksheet w;
     const std::optional<SheetChoice> choice = ChoiceOfNumber(number);
     if (!choice || !SheetExerciseReady(choice->Program, choice->Exercise)) return w;
+    const SheetChoice c = *choice;
     w.Number = number;
-    w.Choice = *choice;
+    w.Choice = c;
+    w.Title = TitleOf(c);
+    w.LevelText = LevelTextOf(c);
+    w.Instruction = InstructionOf(c);
+    w.Note = NoteOf(c);
     SheetRandom rng(static_cast<uint32_t>(number));
-    if (w.Choice.Program == SheetProgramOf::Quattro) {
-        MakeQuattro(w, rng, count);
-        return w;
+    switch (c.Program) {
+    case SheetProgramOf::Quattro: {
+        QuattroDraws quattro(c, rng);
+        if (quattro.Ready()) Fill(w, count, [&] { return quattro.Next(); });
+        break;
     }
-    for (int i = 0; i < count; ++i) {
-        switch (w.Choice.Program) {
-        case SheetProgramOf::Contarello: w.Exercises.push_back(Contarello(w.Choice, rng)); break;
-        case SheetProgramOf::Tab: w.Exercises.push_back(Tab(w.Choice, rng)); break;
-        case SheetProgramOf::Ulmo: w.Exercises.push_back(Ulmo(w.Choice, rng)); break;
-        default: w.Exercises.push_back(Frazioni(w.Choice, rng)); break;
-        }
+    case SheetProgramOf::Contarello: Fill(w, count, [&] { return Contarello(c, rng); }); break;
+    case SheetProgramOf::Tab: Fill(w, count, [&] { return Tab(c, rng); }); break;
+    case SheetProgramOf::Ulmo: Fill(w, count, [&] { return Ulmo(c, rng); }); break;
+    default: Fill(w, count, [&] { return Frazioni(c, rng); }); break;
     }
     return w;
 }

@@ -51,12 +51,6 @@ bool SheetExerciseReady(int program, int exercise);
 // The choice brought into the lists: items beyond a list are its last, the tables in order.
 SheetChoice Normalised(SheetChoice choice);
 
-// The heading of the sheet: the program, then its exercise and level, then, for the levels
-// that show a scale of units on screen, that scale.
-QString SheetTitle(const SheetChoice& choice);
-QString SheetLevelText(const SheetChoice& choice);
-QString SheetNote(const SheetChoice& choice);
-
 // ---- Worksheet number: 100000 + 200 x draw + the choice's place in the catalogue
 
 inline constexpr int SheetDraws = 4500;
@@ -87,17 +81,20 @@ private:
 struct Decimal {
     int64_t Units = 0;
     int Decimals = 0;
+    // Digits before the comma as the column sheet writes them, a leading 0 included (the
+    // subtrahend 054321 of a chain of borrows); 0: as many as the value has.
+    int Written = 0;
     // Digits before the comma ("0" counts as one) and the text "12,30".
     int IntegerDigits() const;
     QString Text() const;
 };
 
 // One piece of a printed line. A blank, a fraction to fill and a box for a sign carry their
-// answer, shown on the page of answers only.
+// answer, shown on the page of answers only; a remark is printed there alone.
 struct LinePiece {
-    enum Kind { Text, Fraction, Blank, BlankFraction, SignBox };
+    enum Kind { Text, Fraction, Blank, BlankFraction, SignBox, Remark };
     Kind kind = Text;
-    QString text;                    // Text; the answer of a Blank or a SignBox
+    QString text;                    // Text, Remark; the answer of a Blank or a SignBox
     QString numerator, denominator;  // Fraction; the answer of a BlankFraction
 };
 
@@ -107,11 +104,14 @@ struct ColumnOperation {
     std::vector<Decimal> Numbers;  // addends; minuend, subtrahend; factors; dividend, divisor
     bool ToAlign = false;          // given in a row: the pupil puts them in columns
     Decimal Result;                // sum, difference, product, quotient
-    Decimal Remainder;             // division
+    Decimal Remainder;             // division: of the division as worked
     // A divisor with a comma: the division as the pupil works it, both numbers multiplied
     // by the same power of ten.
     bool Changed = false;
     Decimal ChangedDividend, ChangedDivisor;
+    // Then the remainder of the division as printed is the worked one divided by that power:
+    // 45,866 : 7,3 is worked as 458,66 : 73 = 6,28 resto 0,22, and 45,866 - 7,3 x 6,28 = 0,022.
+    Decimal GivenRemainder;
 };
 
 struct SheetExercise {
@@ -121,12 +121,23 @@ struct SheetExercise {
     std::optional<ColumnOperation> Column;
 };
 
+// A worksheet says all that its pages print: the heading's texts and the exercises.
 struct Worksheet {
     int Number = 0;
     SheetChoice Choice;
+    QString Title;        // the program
+    QString LevelText;    // its exercise and level
+    QString Instruction;  // what the pupil is to do, in a line
+    QString Note;         // the scale of units of the levels that show it on screen; or empty
     std::vector<SheetExercise> Exercises;
 };
 
 // The first count exercises drawn for the number (a shorter sheet is the start of a longer
-// one). Empty for a number of no worksheet or an exercise not ready.
+// one). No exercise comes again while the level has others not yet on the sheet: one already
+// there is drawn again, up to SheetRedraws times, and when every draw repeats one, the level's
+// exercises are taken to be all on the sheet and a new round of them begins. Empty for a
+// number of no worksheet or an exercise not ready.
+inline constexpr int SheetRedraws = 2000;
 Worksheet MakeWorksheet(int number, int count);
+// What makes two exercises the same: the pieces of their lines.
+QString ExerciseKey(const SheetExercise& exercise);

@@ -18,16 +18,21 @@ constexpr double U = 10;
 
 constexpr double Left = 15, Right = 195;
 constexpr double HeaderBase = 17, HeaderRule = 20.5;
-constexpr double TitleBase = 29, LevelBase = 35.5, NoteBase = 41.5;
+constexpr double TitleBase = 28, LevelBase = 34, InstructionBase = 40, NoteBase = 45.5;
 // Squared paper: 5 mm squares from the header to the footer.
 constexpr double Square = 5;
 constexpr double GridTop = 46;
 constexpr int GridCols = 36, GridRows = 46;
-// Numbered lines in two columns.
+// Numbered lines in two columns, or in one across the page when they are too long for half of
+// it even printed a little smaller. Fractions to fill have boxes over and under their bar, so
+// their lines are fewer, with a clear gap between one exercise's boxes and the next one's.
 constexpr double LinesTop = 48, LinesBottom = 275;
 constexpr double ColumnGap = 5;
 constexpr double ColumnWidth = (Right - Left - ColumnGap) / 2;
-constexpr int LineRows = 20, FractionLineRows = 16;
+constexpr int LineRows = 20, FractionLineRows = 14;
+constexpr double LeastShrink = 0.8;
+// From the top of the lines to the first line's axis: room for the boxes of a fraction.
+constexpr double FirstLineDrop = 8;
 constexpr double FooterRule = 280, FooterBase = 285;
 // An operation's box: the number in its first two squares, never narrower than a third of the page.
 constexpr int LabelSquares = 2;
@@ -86,18 +91,29 @@ QString Elided(const QString& t, const QFont& f, double width) {
 
 struct LineFonts {
     QFont text, bold;
-    // Every blank of a sheet as wide as its longest answer needs, so no width gives one away.
+    // Every blank of a sheet as wide as its longest answer needs, so no width gives one away,
+    // and roomy where a line has one or two; the steps of a line of several fit across the page.
+    // The answers show no blanks.
     double blank = 0, box = 0;
-    LineFonts(double points, const Worksheet& sheet) : text(Font(points)), bold(Font(points, true)) {
+    LineFonts(double points, const Worksheet& sheet, bool answers) : text(Font(points)), bold(Font(points, true)) {
+        if (answers) return;
         const double em = Em(text);
-        blank = 4.5 * em;
+        const QFontMetricsF metrics(text);
+        const auto width = [&](const QString& t) { return metrics.horizontalAdvance(t) / U; };
         box = 2 * em;
-        for (const SheetExercise& e : sheet.Exercises)
+        int blanks = 0;
+        for (const SheetExercise& e : sheet.Exercises) {
+            int inLine = 0;
             for (const LinePiece& p : e.Line) {
-                if (p.kind == LinePiece::Blank) blank = std::max(blank, TextWidth(p.text, text) + 2 * em);
-                if (p.kind == LinePiece::BlankFraction)
-                    box = std::max(box, std::max(TextWidth(p.numerator, text), TextWidth(p.denominator, text)) + em);
+                if (p.kind == LinePiece::Blank) {
+                    blank = std::max(blank, width(p.text) + 2 * em);
+                    ++inLine;
+                }
+                if (p.kind == LinePiece::BlankFraction) box = std::max(box, std::max(width(p.numerator), width(p.denominator)) + em);
             }
+            blanks = std::max(blanks, inLine);
+        }
+        if (blanks <= 2) blank = std::max(blank, 4.5 * em);
     }
 };
 
@@ -115,14 +131,22 @@ double PieceWidth(const LinePiece& piece, bool answers, const LineFonts& fonts) 
     case LinePiece::BlankFraction:
         return answers ? FractionWidth(piece.numerator, piece.denominator, fonts.bold) : fonts.box;
     case LinePiece::SignBox: return CapHeight(fonts.text) + 0.7 * em;
+    case LinePiece::Remark: return answers ? TextWidth(piece.text, fonts.text) : 0;
     }
     return 0;
 }
 
+bool Shown(const LinePiece& piece, bool answers) { return answers || piece.kind != LinePiece::Remark; }
+
 double LineWidth(const std::vector<LinePiece>& line, bool answers, const LineFonts& fonts) {
     double w = 0;
-    for (const LinePiece& piece : line) w += PieceWidth(piece, answers, fonts);
-    return w + 0.45 * Em(fonts.text) * std::max<double>(0, static_cast<double>(line.size()) - 1);
+    int pieces = 0;
+    for (const LinePiece& piece : line) {
+        if (!Shown(piece, answers)) continue;
+        w += PieceWidth(piece, answers, fonts);
+        ++pieces;
+    }
+    return w + 0.45 * Em(fonts.text) * std::max(0, pieces - 1);
 }
 
 void PaintFraction(Pen& pen, double x, double axis, double width, const QString& n, const QString& d, const QFont& f) {
@@ -138,9 +162,11 @@ void PaintLine(Pen& pen, const std::vector<LinePiece>& line, bool answers, doubl
     const double em = Em(fonts.text), cap = CapHeight(fonts.text);
     const double axis = base - 0.3 * em;
     for (const LinePiece& piece : line) {
+        if (!Shown(piece, answers)) continue;
         const double w = PieceWidth(piece, answers, fonts);
         switch (piece.kind) {
-        case LinePiece::Text: pen.Text(x, base, piece.text, fonts.text); break;
+        case LinePiece::Text:
+        case LinePiece::Remark: pen.Text(x, base, piece.text, fonts.text); break;
         case LinePiece::Fraction: PaintFraction(pen, x, axis, w, piece.numerator, piece.denominator, fonts.text); break;
         case LinePiece::Blank:
             if (answers) pen.Text(x, base, piece.text, fonts.bold);
@@ -172,32 +198,71 @@ bool HasFractions(const Worksheet& sheet) {
     return false;
 }
 
-// Numbered lines in two columns, the left one filled first; a line too long for its column is
-// printed smaller.
-void PaintLines(Pen& pen, const Worksheet& sheet, int first, int count, bool answers, int rows) {
-    const int leftCount = (count + 1) / 2;
-    // A short page keeps room to write: its lines are spread, but no further than 14 a column.
-    const double pitch = (LinesBottom - LinesTop) / (answers ? rows : std::max(leftCount, std::min(rows, 14)));
-    const double points = answers ? AnswerPoints : ExercisePoints;
-    const LineFonts fonts(points, sheet);
-    const QFont label = Font(points, true);
-    const double labelWidth = TextWidth(QStringLiteral("40)"), label) + 0.8 * Em(label);
+QFont LabelFont(double points) { return Font(points, true); }
+double LabelWidth(double points) {
+    const QFont label = LabelFont(points);
+    return TextWidth(QStringLiteral("40)"), label) + 0.8 * Em(label);
+}
+
+// How a sheet's lines go on its pages of exercises, or of answers.
+struct LinesLayout {
+    int columns = 2;
+    int rows = LineRows;  // in a column
+    double points = ExercisePoints;
+    double Room() const { return (columns == 2 ? ColumnWidth : Right - Left) - LabelWidth(points); }
+    int PerPage() const { return columns * rows; }
+};
+
+LinesLayout LinesFor(const Worksheet& sheet, bool answers) {
+    LinesLayout l;
+    l.points = answers ? AnswerPoints : ExercisePoints;
+    const bool fractions = HasFractions(sheet);
+    l.rows = fractions && !answers ? FractionLineRows : LineRows;
+    const LineFonts fonts(l.points, sheet, answers);
+    double widest = 0;
+    for (const SheetExercise& e : sheet.Exercises) widest = std::max(widest, LineWidth(e.Line, answers, fonts));
+    if (widest * LeastShrink > l.Room()) {
+        l.columns = 1;
+        // Answers of one line of text keep the count of a page in two columns.
+        if (answers && !fractions) l.rows = 2 * LineRows;
+    }
+    return l;
+}
+
+// Numbered lines, the left column filled first. The exercises are spread over the page, so a
+// short sheet leaves room to write; the answers keep their rows. A line too long for its
+// column is printed smaller, as much as it takes.
+void PaintLines(Pen& pen, const Worksheet& sheet, int first, int count, bool answers) {
+    const LinesLayout layout = LinesFor(sheet, answers);
+    const int perColumn = layout.columns == 1 ? count : (count + 1) / 2;
+    // Each line has its room under it; the first one stands as close to the heading on a short
+    // page as on a full one.
+    const double pitch = (LinesBottom - LinesTop) / (answers ? layout.rows : std::max(1, perColumn));
+    const double drop = std::min(pitch / 2, FirstLineDrop);
+    const LineFonts fonts(layout.points, sheet, answers);
+    const QFont label = LabelFont(layout.points);
+    const double labelWidth = LabelWidth(layout.points), room = layout.Room();
     for (int i = 0; i < count; ++i) {
-        const int column = i < leftCount ? 0 : 1;
-        const int row = column == 0 ? i : i - leftCount;
+        const int column = i < perColumn ? 0 : 1;
+        const int row = column == 0 ? i : i - perColumn;
         const double x = Left + column * (ColumnWidth + ColumnGap);
-        const double axis = LinesTop + pitch * (row + 0.5);
+        const double axis = LinesTop + drop + pitch * row;
         const SheetExercise& e = sheet.Exercises[static_cast<size_t>(first + i)];
-        const double room = ColumnWidth - labelWidth;
+        pen.Text(x, axis + 0.3 * Em(fonts.text), QString::number(first + i + 1) + QLatin1Char(')'), label);
         const double width = LineWidth(e.Line, answers, fonts);
-        const double base = axis + 0.3 * Em(fonts.text);
-        pen.Text(x, base, QString::number(first + i + 1) + QLatin1Char(')'), label);
         if (width <= room) {
-            PaintLine(pen, e.Line, answers, x + labelWidth, base, fonts);
-        } else {
-            const LineFonts smaller(std::max(7.0, points * room / width), sheet);
-            PaintLine(pen, e.Line, answers, x + labelWidth, axis + 0.3 * Em(smaller.text), smaller);
+            PaintLine(pen, e.Line, answers, x + labelWidth, axis + 0.3 * Em(fonts.text), fonts);
+            continue;
         }
+        // The widths do not shrink quite in proportion (sizes are whole tenths of a millimetre).
+        double points = layout.points, wide = width;
+        LineFonts smaller = fonts;
+        while (wide > room && points > 4) {
+            points = std::max(4.0, points * room / wide - 0.05);
+            smaller = LineFonts(points, sheet, answers);
+            wide = LineWidth(e.Line, answers, smaller);
+        }
+        PaintLine(pen, e.Line, answers, x + labelWidth, axis + 0.3 * Em(smaller.text), smaller);
     }
 }
 
@@ -324,9 +389,16 @@ Form DivisionForm(const ColumnOperation& op) {
     const double line = LabelSquares + lengthDividend + zeros + 0.5;
     const int rightFirst = LabelSquares + lengthDividend + zeros + 1;
     PutAtUnits(form, divisor, rightFirst + divisor.IntegerDigits() - 1, 1);
-    // Room for the longest quotient the dividend can give (a digit for each of its own), the
-    // same whatever the quotient is: the lines do not tell how long it comes out.
-    const int quotientDigits = lengthDividend + zeros;
+    // Room for the longest quotient the division can give, the same whatever the quotient
+    // is, so the lines do not tell how long it comes out: a digit for the first partial
+    // dividend (at least as many digits as the divisor has, or else the whole integer part)
+    // and one for every digit brought down after it. Its comma goes on a line between squares;
+    // the line under the divisor runs a square further.
+    const Decimal& worked = op.Changed ? op.ChangedDividend : dividend;
+    const int workedLength = worked.IntegerDigits() + worked.Decimals;
+    const int firstPartial = std::min(op.Changed ? op.ChangedDivisor.IntegerDigits() : divisor.IntegerDigits(),
+                                      worked.IntegerDigits());
+    const int quotientDigits = workedLength - firstPartial + 1;
     const int lengthDivisor = divisor.IntegerDigits() + divisor.Decimals;
     const int right = std::max(lengthDivisor, quotientDigits) + 1;
     form.rules.push_back({line, 1, line, double(2 + quotientDigits)});
@@ -344,25 +416,47 @@ Form FormOf(const ColumnOperation& op) {
     }
 }
 
-struct Boxes {
-    int columns = 1, rows = 1;
-    int width = MinBoxSquares, height = 1;  // in squares
-    int PerPage() const { return columns * rows; }
+// A row of boxes on squared paper: the operations of the row side by side, as many as the
+// widest of them leaves room for, each box a share of the page's width.
+struct BoxRow {
+    int first = 0, count = 0;  // exercises first .. first + count - 1
+    int width = GridCols;      // of a box, in squares
+    int height = 1;            // the tallest operation and a free square under it
 };
 
-// One size of box for the whole sheet, the largest operation's, and as many boxes as fit.
-Boxes BoxesFor(const std::vector<Form>& forms) {
-    int w = MinBoxSquares, h = 1;
-    for (const Form& f : forms) {
-        w = std::max(w, f.width);
-        h = std::max(h, f.height + 1);
+std::vector<BoxRow> RowsOf(const std::vector<Form>& forms) {
+    std::vector<BoxRow> rows;
+    const int n = static_cast<int>(forms.size());
+    for (int i = 0; i < n;) {
+        int widest = std::max(MinBoxSquares, forms[static_cast<size_t>(i)].width);
+        int tallest = forms[static_cast<size_t>(i)].height + 1, count = 1;
+        while (i + count < n) {
+            const Form& next = forms[static_cast<size_t>(i + count)];
+            const int w = std::max(widest, next.width);
+            if ((count + 1) * w > GridCols) break;
+            widest = w;
+            tallest = std::max(tallest, next.height + 1);
+            ++count;
+        }
+        rows.push_back({i, count, GridCols / std::max(1, GridCols / widest), std::min(tallest, GridRows)});
+        i += count;
     }
-    Boxes b;
-    b.columns = std::max(1, GridCols / w);
-    b.rows = std::max(1, GridRows / h);
-    b.width = GridCols / b.columns;
-    b.height = GridRows / b.rows;
-    return b;
+    return rows;
+}
+
+// The rows of each page: as many as the squares hold, the last one without its free square.
+std::vector<std::vector<BoxRow>> ColumnPages(const std::vector<Form>& forms) {
+    std::vector<std::vector<BoxRow>> pages;
+    int used = GridRows;
+    for (const BoxRow& row : RowsOf(forms)) {
+        if (used + row.height - 1 > GridRows) {
+            pages.emplace_back();
+            used = 0;
+        }
+        pages.back().push_back(row);
+        used += row.height;
+    }
+    return pages;
 }
 
 std::vector<Form> FormsOf(const Worksheet& sheet) {
@@ -393,14 +487,23 @@ void PaintForm(Pen& pen, const Form& form, int number, double x0, double y0) {
     if (!form.inlineText.isEmpty()) pen.Text(x0 + LabelSquares * Square + 0.5, base(1), form.inlineText, InlineFont());
 }
 
-void PaintColumns(Pen& pen, const Worksheet& sheet, int first, int count) {
+// The rows of the page that holds exercise first; the squares left over are shared among
+// them, so a short page leaves room to work under each operation.
+void PaintColumns(Pen& pen, const Worksheet& sheet, int first) {
     PaintSquares(pen);
     const std::vector<Form> forms = FormsOf(sheet);
-    const Boxes boxes = BoxesFor(forms);
-    for (int i = 0; i < count; ++i) {
-        const int column = i % boxes.columns, row = i / boxes.columns;
-        PaintForm(pen, forms[static_cast<size_t>(first + i)], first + i + 1, Left + column * boxes.width * Square,
-                  GridTop + row * boxes.height * Square);
+    for (const std::vector<BoxRow>& page : ColumnPages(forms)) {
+        if (page.front().first != first) continue;
+        int used = 0;
+        for (const BoxRow& row : page) used += row.height;
+        const int extra = std::max(0, GridRows - used) / static_cast<int>(page.size());
+        int top = 0;
+        for (const BoxRow& row : page) {
+            for (int k = 0; k < row.count; ++k)
+                PaintForm(pen, forms[static_cast<size_t>(row.first + k)], row.first + k + 1,
+                          Left + k * row.width * Square, GridTop + top * Square);
+            top += row.height + extra;
+        }
     }
 }
 
@@ -419,13 +522,14 @@ void PaintHeader(Pen& pen, const Worksheet& sheet, const SheetHeading& heading, 
     PaintField(pen, 110, 153, QStringLiteral("Classe:"), heading.PupilClass);
     pen.RightAligned(Right, HeaderBase, QStringLiteral("Data: ") + heading.Date, Font(11));
     pen.Line(Left, HeaderRule, Right, HeaderRule, 0.3);
-    const QFont title = Font(16, true), level = Font(11), note = Font(10);
-    QString t = SheetTitle(sheet.Choice);
+    const QFont title = Font(16, true), level = Font(11), instruction = Font(11, true), note = Font(10);
+    const double middle = (Left + Right) / 2, width = Right - Left;
+    QString t = sheet.Title;
     if (answers) t += QStringLiteral(" - soluzioni");
-    pen.Centred((Left + Right) / 2, TitleBase, Elided(t, title, Right - Left), title);
-    pen.Centred((Left + Right) / 2, LevelBase, Elided(SheetLevelText(sheet.Choice), level, Right - Left), level);
-    const QString n = SheetNote(sheet.Choice);
-    if (!n.isEmpty()) pen.Centred((Left + Right) / 2, NoteBase, n, note);
+    pen.Centred(middle, TitleBase, Elided(t, title, width), title);
+    pen.Centred(middle, LevelBase, Elided(sheet.LevelText, level, width), level);
+    if (!answers) pen.Centred(middle, InstructionBase, Elided(sheet.Instruction, instruction, width), instruction);
+    if (!sheet.Note.isEmpty()) pen.Centred(middle, answers ? InstructionBase : NoteBase, sheet.Note, note);
 }
 
 void PaintFooter(Pen& pen, const Worksheet& sheet, int page, int pages) {
@@ -446,15 +550,29 @@ SheetHeading HeadingFor(const PupilLines& pupil, const QString& date) {
     return h;
 }
 
-std::vector<SheetPage> PlanPages(const Worksheet& sheet, bool withAnswers) {
+std::vector<SheetPage> PlanPages(const Worksheet& sheet, SheetParts parts, bool twoSided) {
     std::vector<SheetPage> pages;
     const int n = static_cast<int>(sheet.Exercises.size());
     if (n == 0) return pages;
-    const int perPage =
-        IsColumnSheet(sheet) ? BoxesFor(FormsOf(sheet)).PerPage() : 2 * (HasFractions(sheet) ? FractionLineRows : LineRows);
-    for (int first = 0; first < n; first += perPage) pages.push_back({PageKind::Exercises, first, std::min(perPage, n - first)});
-    if (withAnswers) pages.push_back({PageKind::Answers, 0, n});
+    if (parts != SheetParts::Answers) {
+        if (IsColumnSheet(sheet)) {
+            for (const std::vector<BoxRow>& rows : ColumnPages(FormsOf(sheet)))
+                pages.push_back({PageKind::Exercises, rows.front().first, rows.back().first + rows.back().count - rows.front().first});
+        } else {
+            const int perPage = LinesFor(sheet, false).PerPage();
+            for (int first = 0; first < n; first += perPage)
+                pages.push_back({PageKind::Exercises, first, std::min(perPage, n - first)});
+        }
+    }
+    if (parts == SheetParts::Exercises) return pages;
+    if (twoSided && pages.size() % 2 == 1) pages.push_back({PageKind::Blank, 0, 0});
+    const int perPage = LinesFor(sheet, true).PerPage();
+    for (int first = 0; first < n; first += perPage) pages.push_back({PageKind::Answers, first, std::min(perPage, n - first)});
     return pages;
+}
+
+bool MayPrintTwoSided(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat || printer.duplex() != QPrinter::DuplexNone;
 }
 
 void SetUpSheetPrinter(QPrinter& printer) {
@@ -470,19 +588,26 @@ void PaintSheetPage(QPainter& p, double dotsPerMm, const Worksheet& sheet, const
     p.scale(dotsPerMm / U, dotsPerMm / U);
     Pen pen(p);
     const SheetPage& page = pages.at(static_cast<size_t>(index));
-    const bool answers = page.Kind == PageKind::Answers;
-    PaintHeader(pen, sheet, heading, answers);
-    if (answers) PaintLines(pen, sheet, page.First, page.Count, true, LineRows);
-    else if (IsColumnSheet(sheet)) PaintColumns(pen, sheet, page.First, page.Count);
-    else PaintLines(pen, sheet, page.First, page.Count, false, HasFractions(sheet) ? FractionLineRows : LineRows);
+    switch (page.Kind) {
+    case PageKind::Blank: break;
+    case PageKind::Answers:
+        PaintHeader(pen, sheet, heading, true);
+        PaintLines(pen, sheet, page.First, page.Count, true);
+        break;
+    case PageKind::Exercises:
+        PaintHeader(pen, sheet, heading, false);
+        if (IsColumnSheet(sheet)) PaintColumns(pen, sheet, page.First);
+        else PaintLines(pen, sheet, page.First, page.Count, false);
+        break;
+    }
     PaintFooter(pen, sheet, index + 1, static_cast<int>(pages.size()));
     p.restore();
 }
 
-void PrintWorksheet(QPrinter& printer, const Worksheet& sheet, const SheetHeading& heading, bool withAnswers) {
+void PrintWorksheet(QPrinter& printer, const Worksheet& sheet, const SheetHeading& heading, SheetParts parts) {
     const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     const QString shown = target.isEmpty() ? QStringLiteral("stampante") : target;
-    const std::vector<SheetPage> pages = PlanPages(sheet, withAnswers);
+    const std::vector<SheetPage> pages = PlanPages(sheet, parts, MayPrintTwoSided(printer));
     SetUpSheetPrinter(printer);
     printer.setDocName(QStringLiteral("Scheda n. %1").arg(sheet.Number));
 

@@ -1,8 +1,8 @@
 // The printed worksheet on A4 paper, portrait, black on white: a header with the pupil, the
-// date, the program and its level; quattro's operations in columns on squared paper, the other
-// programs' exercises as numbered lines in two columns; the page of answers last; a footer with
-// the worksheet number on every page. The same pages go to the printer, the print preview and
-// a PDF file.
+// date and the texts the worksheet carries (the program, its level, what to do); quattro's
+// operations in columns on squared paper, the other programs' exercises as numbered lines;
+// the answers last, on a sheet of paper of their own; a footer with the worksheet number on
+// every page. The same pages go to the printer, the print preview and a PDF file.
 #pragma once
 
 #include "core/pupil.h"
@@ -24,16 +24,23 @@ struct SheetHeading {
 // "classe", which the header says already).
 SheetHeading HeadingFor(const PupilLines& pupil, const QString& date);
 
-enum class PageKind { Exercises, Answers };
+enum class PageKind { Exercises, Blank, Answers };
 struct SheetPage {
     PageKind Kind = PageKind::Exercises;
     int First = 0;  // exercises First .. First + Count - 1
     int Count = 0;
 };
 
-// The pages and the exercises on each: as many as fit with room to work, then the answers,
-// all on one page.
-std::vector<SheetPage> PlanPages(const Worksheet& sheet, bool withAnswers);
+// What goes to paper: the exercises, the exercises and then their answers, or the answers alone.
+enum class SheetParts { Exercises, ExercisesAndAnswers, Answers };
+
+// The pages and the exercises on each: as many as fit with room to work, then the answers.
+// Printed on both sides, the answers begin on a sheet of paper of their own, after a blank
+// page when the exercises end on a front.
+std::vector<SheetPage> PlanPages(const Worksheet& sheet, SheetParts parts, bool twoSided);
+// Whether what the printer makes may end up on both sides of the paper: a printer set to, or a
+// PDF file, which is printed later on whatever printer.
+bool MayPrintTwoSided(const QPrinter& printer);
 
 // Page index of pages on a painter whose origin is the corner of the paper, at dotsPerMm.
 void PaintSheetPage(QPainter& painter, double dotsPerMm, const Worksheet& sheet, const SheetHeading& heading,
@@ -42,4 +49,4 @@ void PaintSheetPage(QPainter& painter, double dotsPerMm, const Worksheet& sheet,
 void SetUpSheetPrinter(QPrinter& printer);
 // Prints every page. Throws IoError, with the job aborted, when the printer does not take the
 // document or stops in the middle.
-void PrintWorksheet(QPrinter& printer, const Worksheet& sheet, const SheetHeading& heading, bool withAnswers);
+void PrintWorksheet(QPrinter& printer, const Worksheet& sheet, const SheetHeading& heading, SheetParts parts);

@@ -158,6 +158,33 @@ std::vector<Piece> FractionOfNumber(const std::vector<Piece>& q) {
     return answer;
 }
 
+// The guided calculation: "3/8 di 48 → 48 : __ = __ ; __ × __ = __", or for the number from
+// its fraction "3/8 di ? = 48 → ...": the number divided by the denominator (by the numerator
+// when the number is found), the quotient times the other term.
+LineCheck Guided(bool fromFraction) {
+    return [=](const std::vector<Piece>& q) {
+        const QStringList head = fromFraction ? QStringList{"di", "?", "="} : QStringList{"di"};
+        const int at = static_cast<int>(head.size()) + 1;  // the number after the fraction and the head
+        EXPECT_EQ(q.size(), static_cast<size_t>(at + 8)) << Text(q).toStdString();
+        if (q.size() != static_cast<size_t>(at + 8) || !q[0].IsFraction()) return std::vector<Piece>{};
+        for (int i = 0; i < head.size(); ++i) EXPECT_EQ(q[static_cast<size_t>(i + 1)].text, head[i]);
+        const QString n = q[static_cast<size_t>(at)].text;
+        const std::vector<Piece> steps(q.begin() + at + 1, q.end());
+        EXPECT_EQ(steps, (std::vector<Piece>{W("\u2192"), W(n), W(":"), W("="), W(";"), W("\u00d7"), W("=")}))
+            << Text(q).toStdString();
+        const int a = q[0].numerator.toInt(), b = q[0].denominator.toInt(), number = n.toInt();
+        const int divisor = fromFraction ? a : b, multiplier = fromFraction ? b : a;
+        EXPECT_EQ(number % divisor, 0) << Text(q).toStdString();
+        const QString quotient = QString::number(number / divisor);
+        std::vector<Piece> answer(q.begin(), q.begin() + at + 1);
+        for (const QString& w : {QString("\u2192"), n, QString(":"), QString::number(divisor), QString("="), quotient,
+                                 QString(";"), quotient, QString("\u00d7"), QString::number(multiplier), QString("="),
+                                 QString::number(number / divisor * multiplier)})
+            answer.push_back(W(w));
+        return answer;
+    };
+}
+
 // A/B [ ] C/D
 std::vector<Piece> Comparison(const std::vector<Piece>& q) {
     EXPECT_EQ(q.size(), 2u) << Text(q).toStdString();
@@ -216,7 +243,10 @@ QStringList Words(const std::vector<Piece>& pieces) {
 }
 
 // "847 : 3 = 282 resto 1"; with a comma in the divisor both numbers are first multiplied by
-// the power of ten that takes it away: "38,25 : 1,7 = 382,5 : 17 = 22,5 resto 0".
+// the power of ten that takes it away: "38,25 : 1,7 = 382,5 : 17 = 22,5 resto 0". Then the
+// remainder of the printed division is said too, which is another: "45,866 : 7,3 = 458,66 :
+// 73 = 6,28 resto 0,22 (nella divisione 45,866 : 7,3 il resto è 0,022)", for a parent who
+// checks 7,3 x 6,28 + 0,022 = 45,866.
 void CheckDivisionAnswer(const Exact& dividend, const Exact& divisor, const std::vector<Piece>& answer) {
     Exact a = dividend, b = divisor;
     QStringList expected = {Written(a), ":", Written(b), "="};
@@ -231,7 +261,8 @@ void CheckDivisionAnswer(const Exact& dividend, const Exact& divisor, const std:
     Divide(a, b, q, r);
     EXPECT_TRUE(r.units >= 0 && r.units < b.units);  // r is counted in the dividend's last place
     const QStringList read = Words(answer);
-    ASSERT_EQ(read.size(), expected.size() + 3) << read.join(' ').toStdString();
+    const bool changed = divisor.decimals > 0 && r.units != 0;
+    ASSERT_EQ(read.size(), expected.size() + 3 + (changed ? 9 : 0)) << read.join(' ').toStdString();
     for (int i = 0; i < expected.size(); ++i) {
         if (i % 2 == 0 && expected[i] != "=") EXPECT_TRUE(Num(read[i]) == Num(expected[i])) << read.join(' ').toStdString();
         else EXPECT_EQ(read[i], expected[i]);
@@ -239,6 +270,15 @@ void CheckDivisionAnswer(const Exact& dividend, const Exact& divisor, const std:
     EXPECT_TRUE(Num(read[expected.size()]) == q) << read.join(' ').toStdString() << " expected " << Written(q).toStdString();
     EXPECT_EQ(read[expected.size() + 1], "resto");
     EXPECT_TRUE(Num(read[expected.size() + 2]) == r) << read.join(' ').toStdString() << " expected " << Written(r).toStdString();
+    if (!changed) return;
+    const Exact given = dividend - divisor * q;
+    const QStringList remark = read.mid(expected.size() + 3);
+    EXPECT_EQ(remark.mid(0, 2), (QStringList{"(nella", "divisione"})) << read.join(' ').toStdString();
+    EXPECT_TRUE(Num(remark[2]) == dividend && Num(remark[4]) == divisor) << read.join(' ').toStdString();
+    EXPECT_EQ(remark.mid(5, 3), (QStringList{"il", "resto", "è"})) << read.join(' ').toStdString();
+    ASSERT_TRUE(remark[8].endsWith(')')) << read.join(' ').toStdString();
+    EXPECT_TRUE(Num(remark[8].chopped(1)) == given)
+        << read.join(' ').toStdString() << " expected " << Written(given).toStdString();
 }
 
 // The answer line of a column operation: "a + b = r".
@@ -279,16 +319,41 @@ void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadBackTest : public WorksheetTest, public ::testing::WithParamInterface<ReadBackCase> {};
 
-TEST_P(ReadBackTest, EveryExerciseOnThePaperHasItsOwnAnswerOnTheLastPage) {
+// Two columns of 87.5 mm with 5 mm between them, from 15 mm to 195 mm of the paper: no word of
+// a line runs past its column, or past the margin in a line across the page.
+void ExpectLinesWithinTheirColumns(const PdfPage& page, int pageNumber) {
+    const double mm = 72 / 25.4, right = 195 * mm, gap = 5 * mm;
+    const std::vector<PdfWord> labels = Labels(page);
+    for (const PdfWord& label : labels) {
+        double end = right;
+        for (const PdfWord& other : labels)
+            if (other.x0 > label.x1 && std::abs(other.Middle() - label.Middle()) < 15) end = std::min(end, other.x0 - gap);
+        for (const PdfWord& w : page) {
+            if (w.x0 <= label.x1 || w.x0 >= end || std::abs(w.Middle() - label.Middle()) >= 15) continue;
+            EXPECT_LE(w.x1, end + 0.3) << "page " << pageNumber << ", " << label.text.toStdString() << " "
+                                       << w.text.toStdString() << " ends " << (w.x1 - end) / mm << " mm past its column";
+        }
+    }
+}
+
+TEST_P(ReadBackTest, EveryExerciseOnThePaperHasItsOwnAnswerOnThePagesOfAnswers) {
     const ReadBackCase& c = GetParam();
     Tschede1f& s = Sheets();
-    const std::vector<PdfPage> pages = ReadPdfWords(Print(s, c.choice, c.count, true, 2718));
-    ASSERT_GE(pages.size(), 2u);
+    const QString pdf = Print(s, c.choice, c.count, true, 2718);
+    const std::vector<PdfPage> all = ReadPdfWords(pdf);
+    const QStringList texts = ReadPdfText(pdf);
+    ASSERT_EQ(all.size(), static_cast<size_t>(texts.size()));
     EXPECT_TRUE(errors.shown.empty());
-    const std::map<int, std::vector<Piece>> answers = NumberedLines(pages.back());
+    std::vector<PdfPage> pages;
+    std::map<int, std::vector<Piece>> answers;
+    for (size_t p = 0; p < all.size(); ++p) {
+        ExpectLinesWithinTheirColumns(all[p], static_cast<int>(p + 1));
+        if (texts[static_cast<int>(p)].contains("soluzioni")) answers.merge(NumberedLines(all[p]));
+        else pages.push_back(all[p]);
+    }
     ASSERT_EQ(answers.size(), static_cast<size_t>(c.count));
     int seen = 0;
-    for (size_t p = 0; p + 1 < pages.size(); ++p) {
+    for (size_t p = 0; p < pages.size(); ++p) {
         if (c.check) {
             for (const auto& [n, question] : NumberedLines(pages[p])) {
                 SCOPED_TRACE("exercise " + std::to_string(n) + ": " + Text(question).toStdString());
@@ -317,6 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"TimesAndByPowersOfTen", Choice(Ulmo, 0, 7), 40, ByPowerOfTen},
         ReadBackCase{"LengthsUpToTenThousand", Choice(Ulmo, 1, 8), 30, Conversion},
         ReadBackCase{"FractionOfANumber", Choice(Frazioni, 0, 6), 40, FractionOfNumber},
+        ReadBackCase{"FractionOfANumberGuided", Choice(Frazioni, 0, 5), 30, Guided(false)},
+        ReadBackCase{"NumberFromItsFractionGuided", Choice(Frazioni, 1, 3), 20, Guided(true)},
         ReadBackCase{"ComparingFractions", Choice(Frazioni, 3, 8), 40, Comparison},
         ReadBackCase{"DecimalsToFractions", Choice(Frazioni, 4, 3), 20, DecimalToFraction},
         ReadBackCase{"AdditionsTwoDigits", Choice(Quattro, OperationOf::Addition, 3), 30, {}},
@@ -341,7 +408,7 @@ TEST_F(WorksheetTest, TheNumberTypedAgainMakesTheSameSheetWhateverTheWindowShows
     const QStringList first = ReadPdfText(Print(s, level, 20, true, 1234, "first"));
     const QString number = s.Edit1->text();
     EXPECT_EQ(number, QString::number(SheetNumber(level, 1234)));
-    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(first.size(), 3);  // the exercises, the back of their sheet, the answers
     EXPECT_TRUE(first[0].contains("Scheda n. " + number));
 
     // Another program chosen, then the number typed: the window comes back to the level.
@@ -389,19 +456,22 @@ struct PagesCase {
     int count;
     bool answers;
     std::vector<std::pair<int, int>> exercisePages;  // first and last number on each page
+    bool blank;  // a blank page before the answers
 };
 
 void PrintTo(const PagesCase& c, std::ostream* os) { *os << c.name; }
 
 class PagesTest : public WorksheetTest, public ::testing::WithParamInterface<PagesCase> {};
 
-TEST_P(PagesTest, PagesFillInOrderAndTheAnswersComeLast) {
+// Printed to a PDF file, which may go to paper two-sided later: the answers begin on a sheet
+// of paper of their own.
+TEST_P(PagesTest, PagesFillInOrderAndTheAnswersComeLastOnASheetOfTheirOwn) {
     const PagesCase& c = GetParam();
     Tschede1f& s = Sheets();
     const QString pdf = Print(s, c.choice, c.count, c.answers, 77);
     const std::vector<PdfPage> pages = ReadPdfWords(pdf);
     const QStringList texts = ReadPdfText(pdf);
-    const size_t total = c.exercisePages.size() + (c.answers ? 1 : 0);
+    const size_t total = c.exercisePages.size() + (c.blank ? 1 : 0) + (c.answers ? 1 : 0);
     ASSERT_EQ(pages.size(), total);
     const bool columns = c.choice.Program == Quattro;
     for (size_t p = 0; p < c.exercisePages.size(); ++p) {
@@ -416,6 +486,16 @@ TEST_P(PagesTest, PagesFillInOrderAndTheAnswersComeLast) {
     }
     for (size_t p = 0; p < total; ++p)
         EXPECT_TRUE(texts[static_cast<int>(p)].contains(QString("pagina %1 di %2").arg(p + 1).arg(total))) << p + 1;
+    if (c.blank) {
+        // Nothing but the footer, which says whose page it is.
+        const PdfPage& blank = pages[c.exercisePages.size()];
+        QStringList words;
+        for (const PdfWord& w : blank) words << w.text;
+        EXPECT_EQ(words.join(' '), QString("Scheda n. %1 pagina %2 di %3")
+                                       .arg(s.Edit1->text())
+                                       .arg(c.exercisePages.size() + 1)
+                                       .arg(total));
+    }
     if (c.answers) {
         EXPECT_TRUE(texts.back().contains("soluzioni"));
         EXPECT_EQ(NumberedLines(pages.back()).size(), static_cast<size_t>(c.count));
@@ -425,15 +505,225 @@ TEST_P(PagesTest, PagesFillInOrderAndTheAnswersComeLast) {
 INSTANTIATE_TEST_SUITE_P(
     Sheets, PagesTest,
     ::testing::Values(
-        // Two columns of 20 lines; with fractions two columns of 16.
-        PagesCase{"FortyTablesOnOnePage", Choice(Tab, 0, 1), 40, true, {{1, 40}}},
-        PagesCase{"FortyComparisonsOnTwoPages", Choice(Frazioni, 3, 1), 40, true, {{1, 32}, {33, 40}}},
-        PagesCase{"SixLinesWithoutAnswers", Choice(Contarello, 0, 2), 6, false, {{1, 6}}},
-        // Squared paper of 36 x 46 squares: two-digit additions in boxes of 12 x 6, three by
-        // seven; numbers to put in columns in boxes of 18 x 9, two by five.
-        PagesCase{"FortyAdditionsInBoxesOfTwentyOne", Choice(Quattro, 0, 1), 40, true, {{1, 21}, {22, 40}}},
-        PagesCase{"AdditionsToAlignTenAPage", Choice(Quattro, 0, 9), 24, false, {{1, 10}, {11, 20}, {21, 24}}}),
+        // Two columns of 20 lines; with fractions to fill or compare two columns of 14.
+        PagesCase{"FortyTablesOnOnePage", Choice(Tab, 0, 1), 40, true, {{1, 40}}, true},
+        PagesCase{"FortyComparisonsOnTwoPages", Choice(Frazioni, 3, 1), 40, true, {{1, 28}, {29, 40}}, false},
+        PagesCase{"SixLinesWithoutAnswers", Choice(Contarello, 0, 2), 6, false, {{1, 6}}, false},
+        // Squared paper of 36 x 46 squares, a free square under each row but the last:
+        // two-digit additions in boxes of 12 x 6, three a row, seven rows (41 squares);
+        // three digits divided by one in boxes of 12 x 7 (the dividend, the line, the divisor
+        // and three quotient digits; three rows of remainders), three a row, six rows.
+        PagesCase{"FortyAdditionsInBoxesOfTwentyOne", Choice(Quattro, 0, 1), 40, true, {{1, 21}, {22, 40}}, false},
+        PagesCase{"DivisionsByOneDigitEighteenAPage", Choice(Quattro, OperationOf::Division, 2), 40, true,
+                  {{1, 18}, {19, 36}, {37, 40}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rows of a page of squared paper, from the labels of its operations: how many a row.
+std::vector<int> OperationsARow(const PdfPage& page) {
+    std::vector<double> rows;
+    std::vector<int> counts;
+    for (const PdfWord& label : Labels(page)) {
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](double y) { return std::abs(y - label.y0) < 3; });
+        if (it == rows.end()) {
+            rows.push_back(label.y0);
+            counts.push_back(1);
+        } else {
+            ++counts[static_cast<size_t>(it - rows.begin())];
+        }
+    }
+    return counts;
+}
+
+struct CommaDivisorCase {
+    int level;
+    int draw;
+    int mostPages;
+};
+
+void PrintTo(const CommaDivisorCase& c, std::ostream* os) { *os << "level " << c.level << " draw " << c.draw; }
+
+class CommaDivisorPagesTest : public WorksheetTest, public ::testing::WithParamInterface<CommaDivisorCase> {};
+
+// Five digits divided by two (level 8) or three (level 9), the divisor's comma anywhere: a
+// division is at most 18 squares wide (2 for its number, the 5 digits and 2 for the zeros the
+// comma's move may add, the line, up to 6 quotient digits, the rule's square and a free one),
+// so two go in a row whatever the others are. At level 8 a division is at most 10 squares tall
+// with its free square (the quotient of 6 digits is its rows of remainders too), at level 9 at
+// most 9 (5 quotient digits): four rows or five of 46 squares, 40 divisions on five pages or
+// four. Their answers, the longest of the suite, stay within their column.
+TEST_P(CommaDivisorPagesTest, DivisionsGoTwoARowHoweverWideTheOthers) {
+    const CommaDivisorCase& c = GetParam();
+    Tschede1f& s = Sheets();
+    const QString pdf = Print(s, Choice(Quattro, OperationOf::Division, c.level), 40, true, c.draw);
+    std::vector<PdfPage> pages = ReadPdfWords(pdf);
+    const QStringList texts = ReadPdfText(pdf);
+    ASSERT_TRUE(!texts.isEmpty() && texts.back().contains("soluzioni"));
+    ExpectLinesWithinTheirColumns(pages.back(), static_cast<int>(pages.size()));
+    // The exercises: neither the answers nor the back of the last sheet of them.
+    while (!pages.empty() && (texts[static_cast<int>(pages.size() - 1)].contains("soluzioni") || Labels(pages.back()).empty()))
+        pages.pop_back();
+    EXPECT_LE(pages.size(), static_cast<size_t>(c.mostPages));
+    int seen = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<int> rows = OperationsARow(pages[p]);
+        if (p + 1 < pages.size()) {
+            EXPECT_GE(rows.size(), 4u) << "page " << p + 1;
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            seen += rows[r];
+            EXPECT_TRUE(rows[r] == 2 || seen == 40) << "page " << p + 1 << " row " << r + 1 << ": " << rows[r];
+        }
+    }
+    EXPECT_EQ(seen, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CommaDivisorPagesTest,
+                         ::testing::Values(CommaDivisorCase{8, 1, 5}, CommaDivisorCase{8, 2, 5},
+                                           CommaDivisorCase{8, 3, 5}, CommaDivisorCase{9, 1, 4},
+                                           CommaDivisorCase{9, 2, 4}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Draw" + std::to_string(info.param.draw);
+                         });
+
+// The boxes of a fraction to fill, over and under its bar, a line of ink each edge: down the
+// middle of the boxes, the lower box of one exercise and the upper box of the next stand apart
+// as on a sheet of 28, where a child tells whose they are.
+// The white between the lower box of each exercise of the left column and the upper box of
+// the next one, in millimetres.
+std::vector<double> GapsBetweenBoxes(const QString& pdf) {
+    const PdfPage page = ReadPdfWords(pdf).at(0);
+    const QImage image = RenderPdfPage(pdf, 1);
+    EXPECT_FALSE(image.isNull());
+    // The boxes follow the "=" of each line.
+    std::vector<const PdfWord*> equals;
+    for (const PdfWord& w : page)
+        if (w.text == "=" && w.x0 < 595 / 2) equals.push_back(&w);
+    double right = 0, top = 842, bottom = 0;
+    for (const PdfWord* e : equals) {
+        right = std::max(right, e->x1);
+        top = std::min(top, e->y0 - 30);
+        bottom = std::max(bottom, e->y1 + 30);
+    }
+    const auto ink = InkDown(image, right + 10, top, bottom);
+    // Edge, edge, bar, edge, edge: five a fraction.
+    EXPECT_EQ(ink.size(), 5 * equals.size());
+    std::vector<double> gaps;
+    for (size_t k = 0; 5 * k + 5 < ink.size(); ++k) gaps.push_back((ink[5 * k + 5].first - ink[5 * k + 4].second) * 25.4 / 72);
+    return gaps;
+}
+
+// The boxes of a fraction to fill, over and under its bar: on a full page of 40 the lower box
+// of one exercise and the upper box of the next stand as far apart as on a sheet of 28, where
+// a child tells whose they are.
+TEST_F(WorksheetTest, TheBoxesOfOneFractionStandClearOfTheNextOnesOnAFullPage) {
+    Tschede1f& s = Sheets();
+    const std::vector<double> roomy = GapsBetweenBoxes(Print(s, Choice(Frazioni, 2, 2), 28, false, 13, "roomy"));
+    const std::vector<double> full = GapsBetweenBoxes(Print(s, Choice(Frazioni, 2, 2), 40, false, 13, "full"));
+    ASSERT_EQ(roomy.size(), 13u);
+    ASSERT_EQ(full.size(), 13u);
+    EXPECT_GT(roomy.front(), 2.5);
+    for (size_t k = 0; k < full.size(); ++k)
+        EXPECT_GE(full[k], roomy.front() - 0.1) << "between exercises " << k + 1 << " and " << k + 2 << ": " << full[k] << " mm";
+}
+
+// ---- Printing two-sided, and the answers alone
+
+TEST(WorksheetPlanTest, TheBlankPageComesOnlyWhereTheAnswersWouldBeOnTheBackOfTheExercises) {
+    const Worksheet one = MakeWorksheet(SheetNumber(Choice(Tab, 0, 1), 3), 40);  // one page of exercises
+    const Worksheet two = MakeWorksheet(SheetNumber(Choice(Frazioni, 3, 1), 3), 40);  // two
+    const auto kinds = [](const std::vector<SheetPage>& pages) {
+        std::vector<PageKind> k;
+        for (const SheetPage& p : pages) k.push_back(p.Kind);
+        return k;
+    };
+    using K = PageKind;
+    EXPECT_EQ(kinds(PlanPages(one, SheetParts::ExercisesAndAnswers, true)), (std::vector<K>{K::Exercises, K::Blank, K::Answers}));
+    EXPECT_EQ(kinds(PlanPages(one, SheetParts::ExercisesAndAnswers, false)), (std::vector<K>{K::Exercises, K::Answers}));
+    EXPECT_EQ(kinds(PlanPages(two, SheetParts::ExercisesAndAnswers, true)),
+              (std::vector<K>{K::Exercises, K::Exercises, K::Answers}));
+    EXPECT_EQ(kinds(PlanPages(one, SheetParts::Exercises, true)), (std::vector<K>{K::Exercises}));
+    EXPECT_EQ(kinds(PlanPages(one, SheetParts::Answers, true)), (std::vector<K>{K::Answers}));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_TRUE(MayPrintTwoSided(printer));
+}
+
+TEST_F(WorksheetTest, TheAnswersAlonePrintTheirOwnPagesAndTheChoiceIsKept) {
+    Tschede1f& s = Sheets();
+    // Either box brings the other along as it must: the answers alone are answers.
+    s.CheckBox1->setChecked(false);
+    s.CheckBox2->setChecked(true);
+    EXPECT_TRUE(s.CheckBox1->isChecked());
+    s.CheckBox1->setChecked(false);
+    EXPECT_FALSE(s.CheckBox2->isChecked());
+
+    const SheetChoice comparisons = Choice(Frazioni, 3, 2);
+    const QString both = Print(s, comparisons, 40, true, 21, "both");
+    const QString number = s.Edit1->text();
+    s.CheckBox2->setChecked(true);
+    printers.pdfPath = Path("answers.pdf");
+    Click(s.stampabtn);
+    const QStringList alone = ReadPdfText(printers.pdfPath);
+    ASSERT_EQ(alone.size(), 1);
+    EXPECT_TRUE(alone[0].contains("Le frazioni - soluzioni"));
+    EXPECT_TRUE(alone[0].contains("pagina 1 di 1"));
+    EXPECT_TRUE(alone[0].contains("Scheda n. " + number));
+    // The same answers as at the end of the whole sheet.
+    EXPECT_EQ(NumberedLines(ReadPdfWords(printers.pdfPath).at(0)), NumberedLines(ReadPdfWords(both).back()));
+
+    s.close();
+    launcher.reset();
+    Tschede1f& again = Sheets();
+    EXPECT_TRUE(again.CheckBox1->isChecked());
+    EXPECT_TRUE(again.CheckBox2->isChecked());
+}
+
+// ---- Short sheets, and the name of the file
+
+TEST_F(WorksheetTest, AShortSheetSpreadsOverThePage) {
+    Tschede1f& s = Sheets();
+    const double middle = 842.0 / 2;
+    const PdfPage lines = ReadPdfWords(Print(s, Choice(Contarello, 0, 1), 6, false, 4, "lines")).at(0);
+    const PdfPage columns = ReadPdfWords(Print(s, Choice(Quattro, OperationOf::Addition, 5), 6, false, 4, "columns")).at(0);
+    for (const PdfPage* page : {&lines, &columns}) {
+        const std::vector<PdfWord> labels = Labels(*page);
+        ASSERT_EQ(labels.size(), 6u);
+        double lowest = 0;
+        for (const PdfWord& l : labels) lowest = std::max(lowest, l.y0);
+        EXPECT_GT(lowest, middle) << "the last exercise stands in the upper half of the page";
+    }
+}
+
+TEST_F(WorksheetTest, TheDialogOffersEachSheetItsOwnFileNameBesideTheLastOne) {
+    Tschede1f& s = Sheets();
+    QDir(dir.path()).mkdir("schede");
+    Print(s, Choice(Tab, 0, 1), 10, false, 8, "schede/prima");
+    EXPECT_TRUE(Exists("schede/prima.pdf"));
+    s.Edit1->clear();
+    random.Push(9);
+    printers.pdfPath = Path("schede/seconda.pdf");
+    Click(s.stampabtn);
+    EXPECT_EQ(printers.lastFileName, Path("schede/Scheda n. " + s.Edit1->text() + ".pdf"));
+}
+
+// ---- What the paper shows of quattro's sheet
+
+TEST_F(WorksheetTest, ASubtrahendThatTheSheetBeginsWithZeroIsPrintedWithIt) {
+    Tschede1f& s = Sheets();
+    const std::vector<PdfPage> pages = ReadPdfWords(Print(s, Choice(Quattro, OperationOf::Subtraction, 6), 40, false, 5));
+    int zeros = 0, seen = 0;
+    for (const PdfPage& page : pages)
+        for (const auto& [n, rows] : ColumnOperations(page)) {
+            ++seen;
+            // Six digits and the sign in both rows, as the column sheet writes them.
+            ASSERT_EQ(rows.size(), 2) << n;
+            EXPECT_TRUE(QRegularExpression("^\\d{6}\u2212$").match(rows[0]).hasMatch()) << rows[0].toStdString();
+            EXPECT_TRUE(QRegularExpression("^\\d{6}=$").match(rows[1]).hasMatch()) << rows[1].toStdString();
+            if (rows[1].startsWith('0')) ++zeros;
+        }
+    EXPECT_EQ(seen, 40);
+    EXPECT_GT(zeros, 0);  // the sheet has a minuend that begins with 1
+}
 
 // ---- Header and footer
 
@@ -444,7 +734,10 @@ TEST_F(WorksheetTest, TheHeaderNamesThePupilOfThePupilFileOrLeavesLinesToWriteOn
     const QString number = s.Edit1->text();
     EXPECT_TRUE(page.contains(QRegularExpression("Nome: +Giulia Rossi +Classe: +3B +Data: 20/12/26"))) << page.toStdString();
     EXPECT_TRUE(page.contains("Le tabelline"));
-    EXPECT_TRUE(page.contains("tabellina della moltiplicazione - dalla tabellina del 2 alla tabellina del 9"));
+    // Under the level, what the pupil is to do.
+    EXPECT_TRUE(page.contains(QRegularExpression(
+        "tabellina della moltiplicazione - dalla tabellina del 2 alla tabellina del 9 *\n *Scrivi il risultato\\.")))
+        << page.toStdString();
     EXPECT_TRUE(page.contains("Scheda n. " + number));
 
     Remove("alunno.att");
@@ -575,7 +868,7 @@ TEST_F(WorksheetTest, ThePreviewShowsThePagesOfTheSheet) {
     auto* view = s.Preview()->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(view, nullptr);
     view->updatePreview();
-    EXPECT_EQ(view->pageCount(), 3);  // 32 and 8 comparisons, the answers
+    EXPECT_EQ(view->pageCount(), 3);  // 28 and 12 comparisons, the answers
     EXPECT_EQ(printers.asked, 0);
     EXPECT_TRUE(s.Preview()->windowTitle().endsWith(s.Edit1->text()));
     s.Preview()->close();

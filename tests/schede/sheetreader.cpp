@@ -1,9 +1,12 @@
 #include "sheetreader.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 
 bool PdfToolsPresent() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
 
@@ -58,21 +61,37 @@ QStringList ReadPdfText(const QString& pdf) {
     return pages;
 }
 
+void PrintTo(const Piece& p, std::ostream* os) {
+    *os << (p.IsFraction() ? (p.numerator + "/" + p.denominator).toStdString() : p.text.toStdString());
+}
+
 Piece W(const QString& text) { return {text, {}, {}}; }
 Piece F(const QString& n, const QString& d) { return {{}, n, d}; }
 Piece F(int n, int d) { return F(QString::number(n), QString::number(d)); }
 
+std::vector<PdfWord> Labels(const PdfPage& page) {
+    std::vector<PdfWord> labels;
+    for (const PdfWord& w : page)
+        if (IsLabel(w.text) && w.y0 > 120 && w.y0 < 790) labels.push_back(w);
+    return labels;
+}
+
 std::map<int, std::vector<Piece>> NumberedLines(const PdfPage& page) {
     std::map<int, std::vector<Piece>> lines;
-    const double middle = 595.0 / 2;
-    for (const PdfWord& label : page) {
-        if (!IsLabel(label.text) || label.y0 < 120 || label.y0 > 790) continue;
-        const bool left = label.x0 < middle;
-        // The words of the label's line: its column, right of the label, a line's height around it.
-        std::vector<PdfWord> words;
-        for (const PdfWord& w : page)
-            if (&w != &label && w.x0 > label.x1 && (w.x0 < middle) == left && std::abs(w.Middle() - label.Middle()) < 15)
-                words.push_back(w);
+    const std::vector<PdfWord> labels = Labels(page);
+    std::map<size_t, std::vector<PdfWord>> wordsOf;
+    for (const PdfWord& w : page) {
+        if (IsLabel(w.text)) continue;
+        // A line's height around the label, and the nearest label on the word's left.
+        std::optional<size_t> owner;
+        for (size_t l = 0; l < labels.size(); ++l)
+            if (labels[l].x1 < w.x0 && std::abs(w.Middle() - labels[l].Middle()) < 15 &&
+                (!owner || labels[l].x0 > labels[*owner].x0))
+                owner = l;
+        if (owner) wordsOf[*owner].push_back(w);
+    }
+    for (size_t l = 0; l < labels.size(); ++l) {
+        std::vector<PdfWord> words = wordsOf[l];
         std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.x0 < b.x0; });
         // Words over one another are a fraction: the upper one is the numerator.
         std::vector<Piece> pieces;
@@ -85,9 +104,34 @@ std::map<int, std::vector<Piece>> NumberedLines(const PdfPage& page) {
                 pieces.push_back(W(words[i].text));
             }
         }
-        lines[label.text.chopped(1).toInt()] = pieces;
+        lines[labels[l].text.chopped(1).toInt()] = pieces;
     }
     return lines;
+}
+
+QImage RenderPdfPage(const QString& pdf, int page) {
+    QTemporaryDir dir;
+    const QString stem = QDir(dir.path()).filePath(QStringLiteral("page"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                          QStringLiteral("-r"), QStringLiteral("288"), QStringLiteral("-f"),
+                                          QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, stem});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+std::vector<std::pair<double, double>> InkDown(const QImage& page, double x, double top, double bottom) {
+    std::vector<std::pair<double, double>> runs;
+    const int column = static_cast<int>(std::lround(x * 4));
+    if (page.isNull() || column < 0 || column >= page.width()) return runs;
+    bool inInk = false;
+    for (int row = std::max(0, static_cast<int>(top * 4)); row < std::min(page.height(), static_cast<int>(bottom * 4)); ++row) {
+        const bool ink = qGray(page.pixel(column, row)) < 128;
+        if (ink && !inInk) runs.push_back({row / 4.0, row / 4.0});
+        if (ink) runs.back().second = row / 4.0;
+        inInk = ink;
+    }
+    return runs;
 }
 
 std::map<int, QStringList> ColumnOperations(const PdfPage& page) {

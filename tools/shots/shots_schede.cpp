@@ -44,12 +44,13 @@ ShotScene window("schede", [](Shot& shot) {
     shot.Save(w, QStringLiteral("Tschede1f-tabelline"));
 });
 
-// The first page and the answers of a worksheet of 20 exercises, as they go to the printer.
-void SavePages(Shot& shot, const QString& name, const SheetChoice& choice, int draw) {
-    const Worksheet sheet = MakeWorksheet(SheetNumber(choice, draw), 20);
+// The first page and the answers of a worksheet (of 20 exercises unless told), as they go to
+// the printer.
+void SavePages(Shot& shot, const QString& name, const SheetChoice& choice, int draw, int count = 20) {
+    const Worksheet sheet = MakeWorksheet(SheetNumber(choice, draw), count);
     PupilLines pupil{"Giulia Rossi", "classe 3B", "Scuola Collodi"};
     const SheetHeading heading = HeadingFor(pupil, QStringLiteral("20/12/26"));
-    const std::vector<SheetPage> pages = PlanPages(sheet, true);
+    const std::vector<SheetPage> pages = PlanPages(sheet, SheetParts::ExercisesAndAnswers, false);
     if (pages.empty()) {
         std::fprintf(stderr, "no worksheet for %s\n", qPrintable(name));
         return;
@@ -83,6 +84,15 @@ ShotScene pages("schede-pagine", [](Shot& shot) {
     }
     SavePages(shot, QStringLiteral("ulmo"), Choice(SheetProgramOf::Ulmo, 2, 1), 17);
     SavePages(shot, QStringLiteral("frazioni"), Choice(SheetProgramOf::Frazioni, 0, 2), 17);
+    // The guided calculation of both kinds, the boxes of a full page of fractions to fill,
+    // the divisions whose divisor has a comma and their answers, and short sheets.
+    SavePages(shot, QStringLiteral("frazioni-guidato"), Choice(SheetProgramOf::Frazioni, 0, 3), 17);
+    SavePages(shot, QStringLiteral("frazioni-guidato-numero"), Choice(SheetProgramOf::Frazioni, 1, 5), 17);
+    SavePages(shot, QStringLiteral("frazioni-complementari"), Choice(SheetProgramOf::Frazioni, 2, 2), 17, 40);
+    SavePages(shot, QStringLiteral("quattro-divisore-decimale"), Choice(SheetProgramOf::Quattro, OperationOf::Division, 9),
+              17, 40);
+    SavePages(shot, QStringLiteral("contarello-sei"), Choice(SheetProgramOf::Contarello, 0, 1), 17, 6);
+    SavePages(shot, QStringLiteral("quattro-sei"), Choice(SheetProgramOf::Quattro, OperationOf::Subtraction, 6), 17, 6);
 });
 
 }  // namespace
