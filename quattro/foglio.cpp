@@ -137,6 +137,7 @@ void ColumnSheet::StartSession() {
     if (!op) return;
     OriginRow = op->OriginRow();
     op->NewExercise();
+    host_->QuestionLaidOut();
 }
 
 void ColumnSheet::Timer1Timer() {
@@ -257,7 +258,10 @@ void ColumnSheet::NextExercise() {
     StopTimer1();
     ClearCells();
     CommaPlaced = false;
-    if (SheetOperation* op = CurrentOperation()) op->NewExercise();
+    if (SheetOperation* op = CurrentOperation()) {
+        op->NewExercise();
+        host_->QuestionLaidOut();
+    }
     FirstTry = true;
 }
 

@@ -23,6 +23,8 @@ class ColumnSheet;
 class SheetHost {
 public:
     virtual ~SheetHost() = default;
+    // A new exercise stands laid out on the sheet, before anything is typed.
+    virtual void QuestionLaidOut() {}
     virtual void CellChanged(int /*col*/, int /*row*/) {}
     // Show the cells now, not at the next paint.
     virtual void Repaint() {}

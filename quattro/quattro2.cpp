@@ -1,6 +1,8 @@
 #include "quattro2.h"
 
+#include "core/spokenwords.h"
 #include "core/texts.h"
+#include "foglioaccess.h"
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
 
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -43,6 +46,7 @@ bool IsRulePiece(const QByteArray& text) {
 SheetGrid::SheetGrid(const ColumnSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallSheetAccessibility();
 }
 
 void SheetGrid::SetCellSize(int colWidth, int rowHeight) {
@@ -62,6 +66,7 @@ void SheetGrid::UpdateCell(int col, int row) {
     // A text of several characters runs over the cells on its right, whatever it was before.
     const QRect cells = CellRect(col, row).united(CellRect(std::min(col + 2, ColumnSheet::Cols - 1), row));
     update(cells.adjusted(-1, -1, 1, 1));
+    for (int c = col; c <= std::min(col + 2, ColumnSheet::Cols - 1); ++c) NotifyCellChanged(this, c, row);
 }
 
 void SheetGrid::paintEvent(QPaintEvent*) {
@@ -143,11 +148,15 @@ void SheetGrid::mousePressEvent(QMouseEvent* e) {
 void SheetGrid::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     update();
+    // The current cell is told as the focus after the sheet itself, which Qt tells once this
+    // handler is over.
+    QTimer::singleShot(0, this, [this] { NotifyCurrentCell(this); });
 }
 
 void SheetGrid::focusOutEvent(QFocusEvent* e) {
     QWidget::focusOutEvent(e);
     update();
+    ToldCurrent = QPoint(-1, -1);
 }
 
 // ---- TQUATTRO2F
@@ -198,6 +207,8 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     // would let go of the press, and the repeat with it.
     sn->setFocusPolicy(Qt::NoFocus);
     dx->setFocusPolicy(Qt::NoFocus);
+    sn->setAccessibleName(QStringLiteral("Sposta a sinistra"));
+    dx->setAccessibleName(QStringLiteral("Sposta a destra"));
     Label2 = new QLabel(QStringLiteral("Per spostare i numeri clicca sulle frecce"), muovoaddendi);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(8, 48, 345, 16);
@@ -223,6 +234,8 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     diviso3->setObjectName(QStringLiteral("diviso3"));
     diviso3->setGeometry(16, 88, 409, 33);
     diviso3->hide();
+    // Return presses the choice that has the focus, as Space does.
+    for (QPushButton* b : {diviso1, diviso2, diviso3}) b->setAutoDefault(true);
     ok3 = new GlyphButton(QStringLiteral("OK"), Glyph::Ok, divisostart);
     ok3->setObjectName(QStringLiteral("ok3"));
     ok3->setGeometry(368, 24, 65, 49);
@@ -317,7 +330,9 @@ void TQUATTRO2F::StateChanged() {
         ctx_.Say(arrowMessage);
     }
     ShowStartPanel();
+    NamePanels();
     foglio->update();
+    NotifyCurrentCell(foglio);
 }
 
 void TQUATTRO2F::ShowStartPanel() {
@@ -355,3 +370,23 @@ void TQUATTRO2F::ScoreChanged() { UpdateScore(); }
 void TQUATTRO2F::FocusSheet() { foglio->setFocus(Qt::OtherFocusReason); }
 
 void TQUATTRO2F::FocusPanel() { okad->setFocus(Qt::OtherFocusReason); }
+
+void TQUATTRO2F::QuestionLaidOut() {
+    const QString words = SpokenWords(SheetQuestion(sheet_, state_.Operation));
+    foglio->setAccessibleName(words);
+    foglio->setAccessibleDescription(QStringLiteral("Foglio a quadretti: scrivi le cifre con la tastiera"));
+}
+
+void TQUATTRO2F::NamePanels() {
+    for (QPushButton* b : {diviso1, diviso2, diviso3}) {
+        const QString words = SpokenWords(b->text());
+        if (b->accessibleName() != words) b->setAccessibleName(words);
+    }
+    const QString explanation = spiegodiviso->isVisibleTo(divisostart) ? SpokenWords(spiegodiviso->text()) : QString();
+    if (ok3->accessibleDescription() != explanation) ok3->setAccessibleDescription(explanation);
+    const QString message = muovoaddendi->isVisibleTo(GroupBox4) ? SpokenWords(Label2->text()) : QString();
+    if (okad->accessibleDescription() != message) okad->setAccessibleDescription(message);
+    const bool choices = divisostart->isVisibleTo(GroupBox4) && diviso1->isVisibleTo(divisostart);
+    if (choices && !choicesShown_ && GroupBox4->isVisible()) diviso1->setFocus(Qt::OtherFocusReason);
+    choicesShown_ = choices && GroupBox4->isVisible();
+}

@@ -6,7 +6,9 @@
 #include "foglio.h"
 #include "ui/frame.h"
 
+#include <QPoint>
 #include <QWidget>
+#include <array>
 
 class QLabel;
 class QPushButton;
@@ -23,6 +25,12 @@ public:
     int RowHeight() const { return rowHeight_; }
     QRect CellRect(int col, int row) const;
     void UpdateCell(int col, int row);
+    const ColumnSheet& Model() const { return sheet_; }
+
+    // What each cell last said to a screen reader, and the current cell last told as its
+    // focus (foglioaccess).
+    std::array<QString, ColumnSheet::Cols * ColumnSheet::Rows> SaidCells;
+    QPoint ToldCurrent{-1, -1};
 
 Q_SIGNALS:
     void Typed(QChar key);
@@ -76,7 +84,12 @@ private:
     void FormShow();
     void SyncTimers();
     void ShowStartPanel();
+    // The panels' buttons as a screen reader reads them: in the voice's words, the OK that
+    // follows a message described by it. The division's choices take the keyboard focus as
+    // they appear, or it is left on stop, where Return would end the session.
+    void NamePanels();
     // SheetHost
+    void QuestionLaidOut() override;
     void CellChanged(int col, int row) override;
     void Repaint() override;
     void StateChanged() override;
@@ -84,6 +97,7 @@ private:
     void FocusSheet() override;
     void FocusPanel() override;
 
+    bool choicesShown_ = false;  // the division's start choices, as last shown
     QuattroState& state_;
     ColumnSheet sheet_;
     QString arrowMessage_;      // the arrow panel's message last said

@@ -223,13 +223,16 @@ def showing(obj, pyatspi):
 
 
 def walk(obj, pyatspi):
-    """obj and everything in it that is showing, as a reader goes through a window."""
+    """obj and everything in it that is showing, as a reader goes through a window; the cells
+    of a table are read through the table itself, as a reader moves among them."""
     stack = [obj]
     while stack:
         o = stack.pop()
         if o is None:
             continue
         yield o
+        if o.getRoleName() == "table":
+            continue
         for i in reversed(range(o.childCount)):
             c = o.getChildAtIndex(i)
             if c is not None and showing(c, pyatspi):

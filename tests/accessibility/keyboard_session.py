@@ -339,6 +339,50 @@ def run_frazioni(s):
     return s.recorded_one("FRAZ1_1-0", right=0, count=4)
 
 
+def run_quattro(s):
+    d = s.d
+    s.launch()
+    app, setup = s.setup_window()
+    names = [name for role, name in s.roles_and_names(setup) if role == "radio button"]
+    check("Addizioni" in names, "the operations are %r" % names)
+    d.keys("Return")  # additions of level 1: two numbers of two digits, no carry
+    sheet = d.wait("the sheet", lambda: next((o for o in walk(app, s.a11y) if o.getRoleName() == "table"), None))
+    window = sheet
+    while window.getRoleName() != "frame":
+        window = window.parent
+    s.expect_named(window)
+    names = [name for _, name, _ in controls(window, s.a11y)]
+    check("Stop: termina gli esercizi" in names, "no stop in %r" % names)
+    # The sheet: a table of the exercise, its cells saying their place and what they show.
+    table = sheet.queryTable()
+    check((table.nRows, table.nColumns) == (10, 40), "the sheet has %d rows, %d columns" % (table.nRows, table.nColumns))
+    first = sheet.name
+    a, b = numbers_in(first)[:2]
+    check(first == "%s più %s" % (italian(a), italian(b)), "the sheet's question reads %r" % first)
+    for (row, col), expected in (((3, 18), italian(a % 10)), ((3, 16), italian(a // 10)), ((3, 20), "più"),
+                                 ((4, 18), italian(b % 10)), ((4, 20), "uguale"), ((0, 0), "vuota")):
+        name = table.getAccessibleAt(row, col).name
+        check(name == "riga %d, colonna %d, %s" % (row + 1, col + 1, expected), "the cell reads %r" % name)
+    # The cursor's cell is the focus, told as it moves; each digit typed is told in its cell.
+    d.wait("the units' cell as the focus", lambda: ("table cell", "riga 7, colonna 19, vuota") in d.focus_moves())
+    total = a + b
+    d.type(str(total % 10))
+    d.wait("the units digit in its cell",
+           lambda: "riga 7, colonna 19, " + italian(total % 10) in d.changed_names("table cell"))
+    d.wait("the tens' cell as the focus", lambda: ("table cell", "riga 7, colonna 17, vuota") in d.focus_moves())
+    d.type(str(total // 10))
+    # The row done, the next exercise comes as the sheet's new name.
+    d.wait("the next question", lambda: sheet.name != first)
+    check(sheet.name in d.changed_names("table"), "no event told the new question %r" % sheet.name)
+    a, b = numbers_in(sheet.name)[:2]
+    d.type(str((a + b + 1) % 10))  # a wrong units digit
+    message = s.close_alert(app)
+    check(message.endswith("Riprova"), "the error reads %r" % message)
+    s.expect_focus(app, sheet.name, "the sheet after the message")
+    s.stop(app)
+    return s.recorded_one("ADDIZIONI_1", right=2, count=3)
+
+
 def main():
     bin_dir, help_dir, program = sys.argv[1:4]
     d = Desktop()
@@ -353,7 +397,7 @@ def main():
         with open(os.path.join(install, "lm1.ini"), "wb") as f:
             f.write(bytes(12 * 80))
         s = Session(d, install, program)
-        code, right, count = {"tab": run_tab, "contarello": run_contarello, "ulmo": run_ulmo,
+        code, right, count = {"tab": run_tab, "contarello": run_contarello, "quattro": run_quattro, "ulmo": run_ulmo,
                               "frazioni": run_frazioni}[program](s)
         print("recorded: %s, %d right of %d" % (code, right, count))
     except Failure as e:
