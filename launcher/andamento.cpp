@@ -1,6 +1,7 @@
 #include "andamento.h"
 
 #include "core/texts.h"
+#include "ui/accessibility.h"
 #include "ui/errorbox.h"
 #include "ui/fonts.h"
 #include "ui/helpwindow.h"
@@ -27,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -235,6 +237,11 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     : QWidget(launcher, Qt::Window), ctx_(ctx), printers_(printers) {
     setObjectName(QStringLiteral("andamentof"));
     setWindowTitle(QStringLiteral("   Andamento dei risultati"));
+    setAccessibleName(QStringLiteral("Andamento dei risultati"));
+    // The pages and the sentences of the column operations are panes a reader names, not
+    // fillers.
+    RegisterAccessible<QTabWidget, PaneAccessible<QTabWidget>>();
+    RegisterAccessible<QScrollArea, PaneAccessible<QScrollArea>>();
     // While it is open the pupil cannot change under it in the launcher.
     setWindowModality(Qt::WindowModal);
     const Scaler s = ctx.Scaling();
@@ -256,6 +263,7 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     Pagine1_->setObjectName(QStringLiteral("Pagine1"));
     Pagine1_->setTabBarAutoHide(true);
     Pagine1_->setDocumentMode(true);
+    Pagine1_->setAccessibleName(QStringLiteral("Pagine"));
     layout->addWidget(Pagine1_, 1);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("Sedute1"));
@@ -275,6 +283,7 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     ComboBox1_ = new QComboBox(page);
     ComboBox1_->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    show_->setBuddy(ComboBox1_);
     choice->addWidget(ComboBox1_, 0, Qt::AlignTop);
     show_->setMinimumHeight(ComboBox1_->sizeHint().height());
     Legenda1_ = new QLabel(page);
@@ -377,6 +386,11 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     Chart1_->setObjectName(QStringLiteral("Chart1"));
     Chart1_->setRenderHint(QPainter::Antialiasing);
     Chart1_->setMinimumHeight(s.ScaleContents(150));
+    // The chart answers only the mouse: Tab goes past it to the table, which holds the same
+    // sessions in words.
+    Chart1_->setFocusPolicy(Qt::NoFocus);
+    Chart1_->viewport()->setFocusPolicy(Qt::NoFocus);
+    Chart1_->setAccessibleName(QStringLiteral("Grafico dei voti di ogni seduta"));
     middle->addWidget(Chart1_, 3);
     Label2_ = new QLabel(QStringLiteral("Non ci sono ancora sedute da mostrare.\n"
                                         "Il grafico comparir\u00E0 dopo il primo esercizio."),
@@ -392,6 +406,7 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     Errori1_->setWidgetResizable(true);
     Errori1_->setFrameShape(QFrame::NoFrame);
     Errori1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Errori1_->setAccessibleName(QStringLiteral("Errori nelle operazioni in colonna"));
     errorsBox_ = new QWidget;
     errorsLayout_ = new QVBoxLayout(errorsBox_);
     errorsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -408,6 +423,7 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     Grid1_ = new QTableWidget(0, static_cast<int>(Headers().size()), page);
     Grid1_->setObjectName(QStringLiteral("Grid1"));
     Grid1_->setHorizontalHeaderLabels(Headers());
+    Grid1_->setAccessibleName(QStringLiteral("Esercizi"));
     Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A click on a row shows that exercise alone on the chart.
     Grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -440,6 +456,14 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
 
     connect(ComboBox1_, &QComboBox::activated, this, &Tandamentof::SetChoice);
     connect(Grid1_, &QTableWidget::cellClicked, this, [this](int row, int) { Grid1Click(row); });
+    // Return on a row does what a click on it does, for a pupil or parent at the keyboard.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* press = new QShortcut(QKeySequence(key), Grid1_);
+        press->setContext(Qt::WidgetShortcut);
+        connect(press, &QShortcut::activated, this, [this] {
+            if (Grid1_->currentRow() >= 0) Grid1Click(Grid1_->currentRow());
+        });
+    }
     connect(Tutti1_, &QPushButton::clicked, this, &Tandamentof::Tutti1Click);
     connect(stampabtn_, &QPushButton::clicked, this, &Tandamentof::stampabtnClick);
     connect(BitBtn2_, &QPushButton::clicked, this, &Tandamentof::BitBtn2Click);

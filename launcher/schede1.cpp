@@ -21,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -52,6 +53,7 @@ Tschede1f::Tschede1f(AppContext& ctx, PrinterChooser& printers, QWidget* launche
     : QWidget(launcher, Qt::Window), ctx_(ctx), printers_(printers) {
     setObjectName(QStringLiteral("Tschede1f"));
     setWindowTitle(QStringLiteral("   Schede di esercizi"));
+    setAccessibleName(QStringLiteral("Schede di esercizi"));
     setWindowModality(Qt::WindowModal);
     SetScaledFont(this, UiFont(FontFace::Sans, 13), ctx_.Scaling());
     setGeometry(0, 0, 620, 440);
@@ -75,12 +77,14 @@ Tschede1f::Tschede1f(AppContext& ctx, PrinterChooser& printers, QWidget* launche
     GroupBox1 = new QGroupBox(QStringLiteral("Tabelline"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 144, 604, 186);
-    MakeLabel(GroupBox1, "Label1", QStringLiteral("Dalla tabellina del"), {16, 40, 120, 16});
+    QLabel* from = MakeLabel(GroupBox1, "Label1", QStringLiteral("Dalla tabellina del"), {16, 40, 120, 16});
     SpinEdit1 = new SpinEdit(2, 8, 1, GroupBox1);
+    from->setBuddy(SpinEdit1);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setGeometry(144, 36, 41, 22);
-    MakeLabel(GroupBox1, "Label2", QStringLiteral("alla tabellina del"), {16, 72, 120, 16});
+    QLabel* to = MakeLabel(GroupBox1, "Label2", QStringLiteral("alla tabellina del"), {16, 72, 120, 16});
     SpinEdit2 = new SpinEdit(2, 9, 1, GroupBox1);
+    to->setBuddy(SpinEdit2);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit2->setGeometry(144, 68, 41, 22);
     for (SpinEdit* s : {SpinEdit1, SpinEdit2})
@@ -88,8 +92,9 @@ Tschede1f::Tschede1f(AppContext& ctx, PrinterChooser& printers, QWidget* launche
             if (!filling_) NewSheet();
         });
 
-    MakeLabel(this, "Label3", QStringLiteral("Numero di esercizi"), {8, 346, 116, 16});
+    QLabel* count = MakeLabel(this, "Label3", QStringLiteral("Numero di esercizi"), {8, 346, 116, 16});
     SpinEdit3 = new SpinEdit(CountMin, CountMax, 2, this);
+    count->setBuddy(SpinEdit3);
     SpinEdit3->setObjectName(QStringLiteral("SpinEdit3"));
     SpinEdit3->setGeometry(128, 342, 49, 22);
     SpinEdit3->setValue(CountDefault);
@@ -109,8 +114,9 @@ Tschede1f::Tschede1f(AppContext& ctx, PrinterChooser& printers, QWidget* launche
         if (on) CheckBox1->setChecked(true);
     });
 
-    MakeLabel(this, "Label4", QStringLiteral("Scheda n."), {372, 346, 64, 16});
+    QLabel* number = MakeLabel(this, "Label4", QStringLiteral("Scheda n."), {372, 346, 64, 16});
     Edit1 = new QLineEdit(this);
+    number->setBuddy(Edit1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(440, 342, 81, 22);
     Edit1->setMaxLength(6);
@@ -131,6 +137,8 @@ Tschede1f::Tschede1f(AppContext& ctx, PrinterChooser& printers, QWidget* launche
     finebtn->setObjectName(QStringLiteral("finebtn"));
     finebtn->setGeometry(492, 392, 120, 37);
     connect(finebtn, &QPushButton::clicked, this, &Tschede1f::finebtnClick);
+    // Escape closes the window as FINE does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &Tschede1f::finebtnClick);
 
     for (int p = 0; p < SheetProgramOf::Count; ++p) kept_[static_cast<size_t>(p)] = FirstChoiceOf(p);
     SetChoice(kept_[0]);

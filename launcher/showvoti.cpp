@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
@@ -144,6 +145,7 @@ Tshowvotif::Tshowvotif(AppContext& ctx, PrinterChooser& printers, PupilLines& pu
     : QWidget(launcher, Qt::Window), ctx_(ctx), printers_(printers), pupil_(pupil) {
     setObjectName(QStringLiteral("showvotif"));
     setWindowTitle(QStringLiteral("   Controllo dei risultati"));
+    setAccessibleName(QStringLiteral("Controllo dei risultati"));
     // While it is open the pupil cannot change under it in the launcher.
     setWindowModality(Qt::WindowModal);
     setFont(DefaultWindowFont());
@@ -151,6 +153,7 @@ Tshowvotif::Tshowvotif(AppContext& ctx, PrinterChooser& printers, PupilLines& pu
     model_ = new ResultsModel(this);
     stringgrid1_ = new QTableView(this);
     stringgrid1_->setObjectName(QStringLiteral("stringgrid1"));
+    stringgrid1_->setAccessibleName(QStringLiteral("Risultati"));
     stringgrid1_->setModel(model_);
     stringgrid1_->setFrameShape(QFrame::NoFrame);
     stringgrid1_->setFont(GridFont());
@@ -181,6 +184,8 @@ Tshowvotif::Tshowvotif(AppContext& ctx, PrinterChooser& printers, PupilLines& pu
     connect(stampabtn_, &QPushButton::clicked, this, &Tshowvotif::stampabtnClick);
     connect(cancellabtn_, &QPushButton::clicked, this, &Tshowvotif::cancellabtnClick);
     connect(BitBtn2_, &QPushButton::clicked, this, &Tshowvotif::BitBtn2Click);
+    // Escape closes the window as FINE does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &Tshowvotif::BitBtn2Click);
     SetGridHeaders();
 }
 

@@ -29,6 +29,14 @@ void RegisterAccessible() {
     (void)once;
 }
 
+// A container that a reader names as a pane (a scroll area, the pages of a window), where Qt
+// would give it the role of a filler.
+template <class Widget>
+class PaneAccessible : public QAccessibleWidget {
+public:
+    explicit PaneAccessible(Widget* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+};
+
 // Tells assistive technology that the accessible name of w changed (a text drawn by hand
 // that serves as its name), unless w has an explicit accessible name.
 void NotifyNameChanged(QWidget* w);

@@ -1,5 +1,6 @@
 #include "helpwindow.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 
 #include <QDir>
@@ -30,12 +31,14 @@ HelpWindow::HelpWindow(const QString& helpDir, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Guida di Vindolo"));
     resize(720, 560);
+    InstallSuiteAccessibility();  // a window, not a filler, even opened before any other
 }
 
 void HelpWindow::Build() {
     auto* layout = new QVBoxLayout(this);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpText"));
+    browser_->setAccessibleName(QStringLiteral("Testo della guida"));
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
     browser_->setSearchPaths({helpDir_});
@@ -53,6 +56,7 @@ void HelpWindow::Build() {
     connect(home, &QPushButton::clicked, this, [this] { ShowPage(QStringLiteral("indice.html")); });
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { current_ = url.fileName(); });
 }
 

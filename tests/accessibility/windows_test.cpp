@@ -4,14 +4,18 @@
 // and the frame's score line, countdown and stop say what they are.
 #include "reader.h"
 
+#include "andamento.h"
 #include "contarelloprogram.h"
 #include "frazioniprogram.h"
 #include "lm1.h"
 #include "printerchooser.h"
+#include "launcher/launcher_fixture.h"
 #include "quattroprogram.h"
+#include "schede1.h"
 #include "support/testsupport.h"
 #include "tabprogram.h"
 #include "ulmoprogram.h"
+#include "ui/helpwindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,7 +23,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -58,6 +64,24 @@ void StoreRecord(AppContext& ctx, int record, std::initializer_list<std::pair<in
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.seek(record * 80);
     f.write(SettingsBytes(slotValues));
+}
+
+// The launcher of the pupil Anna Rossi, with a session in each results file, and one of the
+// windows it opens from its results menu.
+template <class Opened>
+QWidget* FromLauncher(AppContext& ctx, std::shared_ptr<void>& holder, Opened opened) {
+    PupilLines pupil{"Anna Rossi", "III B", "Manzoni"};
+    WritePupilFile(ctx.env.workDir, pupil);
+    for (const char* ext : {".rs1", ".rs2", ".rs3"}) {
+        QFile f(QDir(ctx.env.workDir).filePath(QStringLiteral("Anna_Ros") + QLatin1String(ext)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes({Record("01/12/26", "TABLX_2_9-15", 18, 20), Record("02/12/26", "ADDIZIONI_3", 30, 40, 2, 5, 0, 1, 1)}));
+    }
+    auto printers = std::make_shared<NoPrinter>();
+    auto launcher = std::make_shared<Tlumetto1>(ctx, *printers);
+    holder = std::make_shared<std::pair<std::shared_ptr<NoPrinter>, std::shared_ptr<Tlumetto1>>>(printers, launcher);
+    launcher->show();
+    return opened(*launcher, *printers);
 }
 
 const QAccessible::Role Button = QAccessible::PushButton;
@@ -104,6 +128,68 @@ const WindowCase kWindows[] = {
      },
      "EQUIVALENZE E OPERAZIONI PER 10, 100, 1000",
      {{"BitBtn2", Button, "OK inizia gli esercizi"}, {"BitBtn3", Button, "Fine: esce dal programma"}}},
+    {"results viewer",
+     [](AppContext& ctx, std::shared_ptr<void>& holder) {
+         return FromLauncher(ctx, holder, [](Tlumetto1& launcher, PrinterChooser&) -> QWidget* {
+             launcher.Controllagliultimirisultati1Click();
+             return launcher.Viewer();
+         });
+     },
+     "Controllo dei risultati",
+     {{"stringgrid1", QAccessible::Table, "Risultati"},
+      {"stampabtn", Button, "Stampa i risultati"},
+      {"cancellabtn", Button, "Cancella i risultati"},
+      {"BitBtn2", Button, "FINE"}}},
+    {"worksheets",
+     [](AppContext& ctx, std::shared_ptr<void>& holder) {
+         return FromLauncher(ctx, holder, [](Tlumetto1& launcher, PrinterChooser&) -> QWidget* {
+             launcher.Schedediesercizidastampare1Click();
+             return launcher.Worksheets();
+         });
+     },
+     "Schede di esercizi",
+     {{"SpinEdit3", Spin, "Numero di esercizi"},
+      {"Edit1", QAccessible::EditableText, "Scheda n."},
+      {"CheckBox1", QAccessible::CheckBox, "con le soluzioni"},
+      {"anteprimabtn", Button, "Anteprima"},
+      {"finebtn", Button, "FINE"}}},
+    {"worksheets of the times tables",
+     [](AppContext& ctx, std::shared_ptr<void>& holder) {
+         return FromLauncher(ctx, holder, [](Tlumetto1& launcher, PrinterChooser&) -> QWidget* {
+             launcher.Schedediesercizidastampare1Click();
+             launcher.Worksheets()->RadioGroup1->Button(1)->click();
+             return launcher.Worksheets();
+         });
+     },
+     "Schede di esercizi",
+     {{"SpinEdit1", Spin, "Dalla tabellina del"}, {"SpinEdit2", Spin, "alla tabellina del"}}},
+    {"progress",
+     [](AppContext& ctx, std::shared_ptr<void>& holder) {
+         return FromLauncher(ctx, holder, [&holder, &ctx](Tlumetto1&, PrinterChooser& printers) -> QWidget* {
+             auto w = std::make_shared<Tandamentof>(ctx, printers, nullptr);
+             holder = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<Tandamentof>>>(holder, w);
+             EXPECT_TRUE(w->ShowFor({"Anna Rossi", "III B", "Manzoni"}, "Anna_Ros"));
+             return w.get();
+         });
+     },
+     "Andamento dei risultati",
+     {{"ComboBox1", QAccessible::ComboBox, "Tutti i programmi"},
+      {"Grid1", QAccessible::Table, "Esercizi"},
+      {"Errori1", QAccessible::Pane, "Errori nelle operazioni in colonna"},
+      {"stampabtn", Button, "Stampa"},
+      {"BitBtn2", Button, "FINE"}}},
+    {"help",
+     [](AppContext&, std::shared_ptr<void>& holder) -> QWidget* {
+         auto w = std::make_shared<HelpWindow>(QStringLiteral(VINDOLO_HELP_DIR));
+         holder = w;
+         w->ShowPage(QStringLiteral("tab.html"));
+         return w.get();
+     },
+     "Guida di Vindolo",
+     {{"HelpText", QAccessible::StaticText, "Testo della guida"},
+      {nullptr, Button, "Indice"},
+      {nullptr, Button, "Indietro"},
+      {nullptr, Button, "Chiudi"}}},
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.label; }
@@ -122,14 +208,23 @@ TEST_P(WindowTest, EveryControlAPupilCanReachHasANameAndItsRole) {
     const std::vector<Control> controls = ReachableControls(w);
     ASSERT_FALSE(controls.empty());
     for (const Control& control : controls) {
-        EXPECT_FALSE(control.name.trimmed().isEmpty()) << control.object.toStdString() << " has no name";
-        EXPECT_NE(control.role, QAccessible::Client) << control.object.toStdString() << " is a nameless filler";
+        const std::string what = control.object.toStdString() + " (" + control.iface->object()->metaObject()->className() + " in " + control.iface->object()->parent()->objectName().toStdString() + ")";
+        EXPECT_FALSE(control.name.trimmed().isEmpty()) << what << " has no name";
+        EXPECT_NE(control.role, QAccessible::Client) << what << " is a nameless filler";
     }
     for (const Expect& e : c.expect) {
-        const Control control = Reached(w, QLatin1String(e.object));
-        EXPECT_EQ(RoleName(control.role), RoleName(e.role)) << e.object;
+        Control control{};
+        if (e.object) {
+            control = Reached(w, QLatin1String(e.object));
+        } else {  // a control without an object name, found by its own
+            for (const Control& found : controls)
+                if (found.name == QString::fromUtf8(e.name)) control = found;
+            EXPECT_NE(control.iface, nullptr) << e.name << " cannot be reached";
+        }
+        const char* what = e.object ? e.object : e.name;
+        EXPECT_EQ(RoleName(control.role), RoleName(e.role)) << what;
         if (e.name) {
-            EXPECT_EQ(control.name, QString::fromUtf8(e.name)) << e.object;
+            EXPECT_EQ(control.name, QString::fromUtf8(e.name)) << what;
         }
     }
     // Every option of a setup window is an option button with its text.
@@ -144,6 +239,45 @@ TEST_P(WindowTest, EveryControlAPupilCanReachHasANameAndItsRole) {
 INSTANTIATE_TEST_SUITE_P(Suite, WindowTest, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
                              QString n = QString::fromLatin1(info.param.label);
+                             n.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return n.toStdString();
+                         });
+
+// The launcher's windows close with Escape as with their last button, wherever the keys are.
+struct EscapeCase {
+    const char* window;  // the label of its case above
+    const char* focus;   // the control that has the keys, or nullptr for the window's own choice
+};
+
+class EscapeTest : public SessionTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeTest, EscapeClosesTheWindowAsItsLastButtonDoes) {
+    const EscapeCase& e = GetParam();
+    const auto c = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                [&e](const WindowCase& w) { return QLatin1String(w.label) == QLatin1String(e.window); });
+    ASSERT_NE(c, std::end(kWindows));
+    std::shared_ptr<void> holder;
+    QWidget* w = c->open(ctx, holder);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    if (e.focus) w->findChild<QWidget*>(QLatin1String(e.focus))->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == w);
+    if (e.focus) {
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), e.focus);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+const EscapeCase kEscapes[] = {
+    {"results viewer", "stringgrid1"}, {"worksheets", "Edit1"}, {"worksheets", "SpinEdit3"},
+    {"progress", "Grid1"},             {"help", "HelpText"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Launcher, EscapeTest, ::testing::ValuesIn(kEscapes),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) {
+                             QString n = QString::fromLatin1(info.param.window) + QLatin1Char('_') +
+                                         QLatin1String(info.param.focus);
                              n.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return n.toStdString();
                          });
@@ -308,6 +442,27 @@ TEST_F(FrameTest, ScoreLineAndCountdownAreStatusTextThatFollowsTheSession) {
     QTest::keyClicks(Quiz().Edit1, Quiz().ProductText);  // right
     EXPECT_EQ(score->text(QAccessible::Name), "domande: 1; risposte esatte: 1");
     EXPECT_EQ(gauge->text(QAccessible::Value), "0 su 15 secondi");
+}
+
+// The progress window's rows from the keyboard: the arrows choose one, Return shows its
+// exercise alone on the chart as a click does, and Return again all of them.
+TEST_F(SessionTest, ReturnOnARowOfTheProgressTableShowsThatExerciseAloneAndAgainAll) {
+    std::shared_ptr<void> holder;
+    const auto c = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                [](const WindowCase& w) { return QLatin1String(w.label) == QLatin1String("progress"); });
+    auto* w = static_cast<Tandamentof*>(c->open(ctx, holder));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    w->Table()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Table()));
+    QTest::keyClick(w->Table(), Qt::Key_Home);
+    ASSERT_EQ(w->Table()->currentRow(), 0);
+    EXPECT_FALSE(w->AloneText()->isVisible());
+    QTest::keyClick(w->Table(), Qt::Key_Return);
+    EXPECT_TRUE(w->AloneText()->isVisible());
+    EXPECT_TRUE(w->AloneText()->text().contains(w->Table()->item(0, 0)->text())) << w->AloneText()->text().toStdString();
+    QTest::keyClick(w->Table(), Qt::Key_Enter);
+    EXPECT_FALSE(w->AloneText()->isVisible());
 }
 
 }  // namespace
