@@ -1,5 +1,6 @@
 #include "primi1.h"
 
+#include "core/facts.h"
 #include "core/ioerror.h"
 #include "core/spokenwords.h"
 #include "core/texts.h"
@@ -268,6 +269,7 @@ void Tprimi1f::FormShow() {
 }
 
 void Tprimi1f::NewQuestion() {
+    core_.Asked();
     AnimationStep = 0;
     for (CounterShape* c : Shape) {
         c->hide();
@@ -335,6 +337,8 @@ void Tprimi1f::Timer2Timer() {
 }
 
 void Tprimi1f::ShowAnswerField() {
+    // Answered from now on: the time of the answer leaves the drawing of the counters out.
+    core_.Asked();
     Edit1->show();
     Edit1->setFocus();
 }
@@ -390,6 +394,7 @@ void Tprimi1f::CheckAnswer() {
     if (session_.TimedOut) {
         Timer2->stop();
         StopCountdown();
+        TellAnswer(false, true);
         session_.TimedOut = false;
         lv_.Messages().scaduto1(lv_.FeedbackMode, "", equation);
         CountWrong();
@@ -405,6 +410,7 @@ void Tprimi1f::CheckAnswer() {
         // would finish under the feedback and start the countdown of the next question early.
         Timer2->stop();
         StopCountdown();
+        TellAnswer(text.toInt() == ExpectedResult, false);
         if (text.toInt() == ExpectedResult) {
             lv_.PraiseAnswer();
             CountRight();
@@ -415,6 +421,17 @@ void Tprimi1f::CheckAnswer() {
     }
     UpdateScore();
     NewQuestion();
+}
+
+void Tprimi1f::TellAnswer(bool right, bool timedOut) {
+    Answer a;
+    a.fact = state_.IsSubtraction ? SubtractionFactText(FirstOperand, SecondOperand)
+                                  : AdditionFactText(FirstOperand, SecondOperand);
+    a.typed = Edit1->text();
+    a.expected = QString::number(ExpectedResult);
+    a.right = right;
+    a.timedOut = timedOut;
+    core_.Answered(a);
 }
 
 void Tprimi1f::StopOtherTimers() { Timer2->stop(); }

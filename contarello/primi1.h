@@ -102,6 +102,8 @@ private:
     // One tick of the drawing; true when the drawing is complete.
     bool DrawStep();
     void ShowAnswerField();
+    // The answer judged now, for the record of answers (before its feedback).
+    void TellAnswer(bool right, bool timedOut);
     void MoveOnLine(NumberTile* from, int direction);
     void SetLineStop(NumberTile* tile);
     ContarelloState& state_;

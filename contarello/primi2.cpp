@@ -80,6 +80,7 @@ void TPRIMI2F::BitBtn1Click() {
     state_.DifficultyMode = difficulty + 1;
     const QByteArray prefix = state_.IsSubtraction ? "CONTAR-" : "CONTAR+";
     session_.ExerciseCode = prefix + DecimalText(state_.DifficultyMode) + '_' + DecimalText(session_.AnswerTime);
+    session_.Level = state_.DifficultyMode;
 
     // Read again now: whatever else the file holds by now stays as it is.
     SettingsRecord record;

@@ -83,6 +83,7 @@ void Tfraz0f::BitBtn2Click() {
     session_.AnswerTime = GroupBox2->TimeForStart();
     const int kind = std::max(RadioGroup1->ItemIndex(), 0);
     state_.Level = std::max(RadioGroup2->ItemIndex(), 0) + 1;
+    session_.Level = state_.Level;
 
     // The other slots go back as they were read at start (zeros when that failed). A file too
     // short for the record is extended by the write; a missing one fails here.

@@ -1,5 +1,6 @@
 #include "fraz1.h"
 
+#include "core/facts.h"
 #include "core/texts.h"
 #include "core/trim.h"
 #include "frazwidgets.h"
@@ -139,6 +140,19 @@ void Tfraz1f::DrawQuestion() {
     SetLabelText(numero, QString::number(q_.N));
     SayQuestion(q_.SpokenQuestion(), Panel1, Edit1);
     for (QLineEdit* e : {Edit2, Edit3, Edit4}) e->setAccessibleDescription(q_.SpokenQuestion());
+    core_.Asked();
+}
+
+void Tfraz1f::TellAnswer(const QString& step, const QString& typed, const QByteArray& expected, bool right,
+                         bool timedOut) {
+    Answer a;
+    a.fact = FractionOfNumberFactText(q_.a, q_.b, q_.N, q_.fromFraction);
+    a.step = step;
+    a.typed = typed;
+    a.expected = FromCp1252(expected);
+    a.right = right;
+    a.timedOut = timedOut;
+    core_.Answered(a);
 }
 
 void Tfraz1f::NewPlainQuestion() {
@@ -175,10 +189,13 @@ void Tfraz1f::GuidedStep(int step) {
     QLineEdit* next = fields[step];
     if (!state_.GuidedCalc || field->text().isEmpty()) return;
     ++session_.QuestionCount;
-    QByteArray typed = ToCp1252(field->text());
+    const QString shown = field->text();
+    QByteArray typed = ToCp1252(shown);
     TrimToDigits(typed);
     field->setText(FromCp1252(typed));
     const QByteArray expected = DecimalText(q_.StepExpected(step));
+    static const char* const kinds[] = {Steps::Divisor, Steps::GuidedQuotient, Steps::Multiplier};
+    TellAnswer(QString::fromLatin1(kinds[step - 1]), shown, expected, typed == expected, false);
     if (typed == expected) {
         ++session_.RightCount;
     } else {
@@ -197,6 +214,7 @@ void Tfraz1f::OKBtnClick() {
     QLineEdit* answer = state_.GuidedCalc ? Edit4 : Edit1;
     if (session_.TimedOut) {
         StopCountdown();
+        TellAnswer(QString::fromLatin1(Steps::Answer), answer->text(), DecimalText(q_.R), false, true);
         lv_.Messages().scaduto1(lv_.FeedbackMode, "", q_.SolutionText());
         ++session_.WrongCount;
         ++session_.QuestionCount;
@@ -206,7 +224,8 @@ void Tfraz1f::OKBtnClick() {
             return;
         }
         StopCountdown();
-        QByteArray typed = ToCp1252(answer->text());
+        const QString shown = answer->text();
+        QByteArray typed = ToCp1252(shown);
         TrimToDigits(typed);
         answer->setText(FromCp1252(typed));
         const std::optional<int32_t> value = WholeNumber(typed);
@@ -218,6 +237,7 @@ void Tfraz1f::OKBtnClick() {
             return;
         }
         ++session_.QuestionCount;
+        TellAnswer(QString::fromLatin1(Steps::Answer), shown, DecimalText(q_.R), *value == q_.R, false);
         if (*value == q_.R) {
             lv_.PraiseAnswer();
             ++session_.RightCount;

@@ -57,6 +57,8 @@ protected:
 private:
     void GuidedStep(int step);
     void DrawQuestion();
+    // The answer or guided step judged now, for the record of answers (before its feedback).
+    void TellAnswer(const QString& step, const QString& typed, const QByteArray& expected, bool right, bool timedOut);
     void NewQuestion();
     FrazState& state_;
     FractionOfNumber q_;

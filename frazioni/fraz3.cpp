@@ -1,5 +1,6 @@
 #include "fraz3.h"
 
+#include "core/facts.h"
 #include "core/texts.h"
 #include "core/trim.h"
 #include "frazwidgets.h"
@@ -131,6 +132,26 @@ void Tfraz3f::NewQuestion() {
     case '6': NewFractionToDecimalQuestion(); break;
     default: NewComplementQuestion(); break;
     }
+    core_.Asked();
+}
+
+QString Tfraz3f::AnswerFact() const {
+    switch (kind_) {
+    case '5': return FromCp1252(decimal_.CommaForm());
+    case '6': return FromCp1252(decimal_.numerator + '/' + decimal_.denominator);
+    default: return ComplementFactText(complement_.a, complement_.b);
+    }
+}
+
+void Tfraz3f::TellAnswer(const char* step, const QString& typed, const QByteArray& expected, bool right, bool timedOut) {
+    Answer a;
+    a.fact = AnswerFact();
+    a.step = QString::fromLatin1(step);
+    a.typed = typed;
+    a.expected = FromCp1252(expected);
+    a.right = right;
+    a.timedOut = timedOut;
+    core_.Answered(a);
 }
 
 void Tfraz3f::OpenNumeratorStep() {
@@ -190,10 +211,12 @@ void Tfraz3f::Edit1KeyDown() {
         Flag running(checking_);
         ++session_.QuestionCount;
         if (session_.TimeControlOn) Timer1->stop();  // the bar keeps its position
-        QByteArray typed = ToCp1252(Edit1->text());
+        const QString shown = Edit1->text();
+        QByteArray typed = ToCp1252(shown);
         TrimToDigits(typed);
         Edit1->setText(FromCp1252(typed));
         const QByteArray expected = ExpectedNumerator();
+        TellAnswer(Steps::Numerator, shown, expected, typed == expected, false);
         if (typed == expected) {
             ++session_.RightCount;
             UpdateScore();
@@ -226,6 +249,9 @@ void Tfraz3f::okClick() {
             ++session_.WrongCount;
             StopCountdown();
             ++session_.QuestionCount;
+            if (kind_ == '6') TellAnswer(Steps::Answer, Edit2->text(), decimal_.CommaForm(), false, true);
+            else if (Edit1->isEnabled()) TellAnswer(Steps::Numerator, Edit1->text(), ExpectedNumerator(), false, true);
+            else TellAnswer(Steps::Denominator, Edit2->text(), ExpectedDenominator(), false, true);
             lv_.Messages().scaduto1(lv_.FeedbackMode, "", TimeoutText());
             UpdateScore();
         } else {
@@ -235,9 +261,12 @@ void Tfraz3f::okClick() {
             }
             StopCountdown();
             ++session_.QuestionCount;
-            QByteArray typed = ToCp1252(Edit2->text());
+            const QString shown = Edit2->text();
+            QByteArray typed = ToCp1252(shown);
             TrimToDigits(typed);
             Edit2->setText(FromCp1252(typed));
+            if (kind_ == '6') TellAnswer(Steps::Answer, shown, decimal_.CommaForm(), decimal_.AcceptsDecimal(typed), false);
+            else TellAnswer(Steps::Denominator, shown, ExpectedDenominator(), typed == ExpectedDenominator(), false);
             if (kind_ == '6') {
                 if (decimal_.AcceptsDecimal(typed)) {
                     ++session_.RightCount;

@@ -51,6 +51,9 @@ private:
     QByteArray ExpectedNumerator() const;
     QByteArray ExpectedDenominator() const;
     QByteArray TimeoutText() const;
+    // The current question and the answer judged now, for the record of answers.
+    QString AnswerFact() const;
+    void TellAnswer(const char* step, const QString& typed, const QByteArray& expected, bool right, bool timedOut);
 
     FrazState& state_;
     char kind_ = '3';

@@ -1,5 +1,7 @@
 #include "fraz4.h"
 
+#include "core/facts.h"
+#include "core/texts.h"
 #include "frazwidgets.h"
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
@@ -123,11 +125,23 @@ void Tfraz4f::facciodomanda() {
         timepanel->show();
         Timer1->start();
     }
+    core_.Asked();
+}
+
+void Tfraz4f::TellAnswer(const QString& typed, bool right, bool timedOut) {
+    Answer a;
+    a.fact = ComparisonFactText(q_.A, q_.B, q_.C, q_.D);
+    a.typed = typed;
+    a.expected = FromCp1252(q_.Sign());
+    a.right = right;
+    a.timedOut = timedOut;
+    core_.Answered(a);
 }
 
 void Tfraz4f::Button1Click(QPushButton* sender) {
     StopCountdown();
     Button4->setFocus();  // no sign button keeps the focus
+    TellAnswer(sender->text(), sender->property(TagProperty).toInt() == q_.Code(), false);
     if (sender->property(TagProperty).toInt() == q_.Code()) {
         lv_.PraiseAnswer();
         ++session_.RightCount;
@@ -145,6 +159,7 @@ void Tfraz4f::CheckAnswer() {
     ++session_.QuestionCount;
     ++session_.WrongCount;
     Timer1->stop();
+    TellAnswer(QString(), false, true);
     lv_.Messages().scaduto1(lv_.FeedbackMode, q_.TimeoutLeft(), q_.TimeoutRight());
     UpdateScore();
     facciodomanda();

@@ -48,6 +48,8 @@ protected:
 
 private:
     void FormShow();
+    // The sign chosen now (empty for a timeout), for the record of answers.
+    void TellAnswer(const QString& typed, bool right, bool timedOut);
     FrazState& state_;
     Comparison q_;
 };

@@ -464,6 +464,50 @@ void Division::BringDown() {
     for (int p = DivisorLength + 1; p >= 1; --p) PartialDividend = PartialDividend * 10 + s.D(5, p);
 }
 
+// A quotient digit by a divisor of one digit is a fact of its table ("45:7", found at 7 x 6);
+// a remainder digit stands for the product its explanation begins with ("6 x 7 = 42").
+SheetStep Division::AskedStep() const {
+    const ColumnSheet& s = sheet_;
+    SheetStep step;
+    if (AwaitRemainder) {
+        step.kind = Steps::Remainder;
+        if (RemainderIndex <= DivisorLength)
+            step.fact = TimesFactText(s.D(3, s.Position), DivisorDigit(RemainderIndex));
+        return step;
+    }
+    step.kind = Steps::Quotient;
+    if (DivisorValue >= 1 && DivisorValue <= 9) step.fact = DivisionFactText(PartialDividend, DivisorValue);
+    return step;
+}
+
+// The start panel: how to begin, then whether and by what the divisor's comma is taken away.
+SheetStep Division::PanelStep(int button) const {
+    SheetStep step;
+    switch (StartPhase) {
+    case 0:
+        step.kind = Steps::Start;
+        step.typed = FromCp1252((button == 1 ? ShortStartText : LongStartText) + " : " + DivisorText);
+        step.expected = FromCp1252((RightStart == 1 ? ShortStartText : LongStartText) + " : " + DivisorText);
+        step.right = button == RightStart;
+        break;
+    case 1: {
+        const QString keep = QStringLiteral("così com'è"), change = QStringLiteral("dividendo e divisore modificati");
+        step.kind = Steps::Comma;
+        step.typed = button == 1 ? keep : change;
+        step.expected = DivisorDec > 0 ? change : keep;
+        step.right = (button == 2) == (DivisorDec > 0);
+        break;
+    }
+    default:
+        step.kind = Steps::Comma;
+        step.typed = QStringLiteral("per ") + FromCp1252(PowerOfTen(button));
+        step.expected = QStringLiteral("per ") + FromCp1252(PowerOfTen(DivisorDec));
+        step.right = button == DivisorDec;
+        break;
+    }
+    return step;
+}
+
 QByteArray Division::RemainderExplanation(int i) const {
     const ColumnSheet& s = sheet_;
     const int q = s.D(3, s.Position), e = DivisorDigit(i);

@@ -23,6 +23,8 @@ public:
     void diviso2Click() override;
     void diviso3Click() override;
     void ok3Click() override;
+    SheetStep AskedStep() const override;
+    SheetStep PanelStep(int button) const override;
 
     void NewDivision();
     // The first partial dividend, the two ways to begin and the start panel that offers them.

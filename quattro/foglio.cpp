@@ -130,6 +130,7 @@ void ColumnSheet::StartSession() {
     state_.CompletedCount = 0;
     CommaPlaced = false;
     Session().ExerciseCode += '_' + DecimalText(state_.Level);
+    Session().Level = state_.Level;
     core_.lv.Rng().Randomize();
     FirstTry = true;
     Label2Text = QStringLiteral("Per spostare i numeri clicca sulle frecce");
@@ -138,6 +139,7 @@ void ColumnSheet::StartSession() {
     OriginRow = op->OriginRow();
     op->NewExercise();
     host_->QuestionLaidOut();
+    core_.Asked();
 }
 
 void ColumnSheet::Timer1Timer() {
@@ -166,6 +168,11 @@ void ColumnSheet::Explain(const QByteArray& text) { core_.lv.Messages().errore2(
 
 void ColumnSheet::TakeResultComma(char key, int cursorStep) {
     SessionState& s = Session();
+    SheetStep step;
+    step.kind = Steps::Comma;
+    step.typed = QString(QChar::fromLatin1(key));
+    step.expected = QStringLiteral(",");
+    Tell(step, IsComma(key), 1);
     ++s.QuestionCount;
     if (IsComma(key)) ++s.RightCount;
     else Wrong("Hai scordato la virgola!");
@@ -178,14 +185,22 @@ void ColumnSheet::TakeResultComma(char key, int cursorStep) {
 CheckOutcome ColumnSheet::CheckDigit(char key, int expected, bool carryCell,
                                      const std::function<QByteArray()>& explanation, bool refreshOnComma) {
     SessionState& s = Session();
+    SheetStep step = Asked();
+    step.typed = QString(QChar::fromLatin1(key));
+    step.expected = QString::number(expected);
+    const int attempt = FirstTry ? 1 : 2;
     ++s.QuestionCount;
     if (IsComma(key)) {
+        step.kind = Steps::Comma;
+        step.fact.clear();
+        Tell(step, false, attempt);
         Wrong("NON E' QUESTO IL POSTO DELLA VIRGOLA !");
         if (refreshOnComma) UpdateScore();
         return CheckOutcome::MisplacedComma;
     }
     if (carryCell) ++state_.CarryTries;
     StopTimer1();
+    Tell(step, key - '0' == expected, attempt);
     if (key - '0' == expected) {
         ++s.RightCount;
         SetCell(CursorCol, CursorRow, QByteArray(1, key));
@@ -208,13 +223,20 @@ CheckOutcome ColumnSheet::CheckDigit(char key, int expected, bool carryCell,
 
 bool ColumnSheet::CheckCarryDigit(char key, int carry) {
     SessionState& s = Session();
+    SheetStep step = Asked();
+    step.typed = QString(QChar::fromLatin1(key));
+    step.expected = QString::number(carry);
     ++s.QuestionCount;
     if (IsComma(key)) {
+        step.kind = Steps::Comma;
+        step.fact.clear();
+        Tell(step, false, 1);
         Wrong("NON E' QUESTO IL POSTO DELLA VIRGOLA !");
         return false;
     }
     ++state_.CarryTries;
     StopTimer1();
+    Tell(step, key - '0' == carry, 1);
     if (key - '0' == carry) {
         ++s.RightCount;
         SetCell(CursorCol, CursorRow, QByteArray(1, key));
@@ -232,6 +254,38 @@ void ColumnSheet::NextCellFromRight(bool commaAware) {
     CursorCol -= 2;
     ++Position;
     if (commaAware && DecDigits > 0 && Position == DecDigits + 1) ++CursorCol;
+}
+
+// ---- The record of answers
+
+// Only looking: whatever the operation's state, nothing of the exercise depends on it.
+SheetStep ColumnSheet::Asked() const {
+    const SheetOperation* op = const_cast<ColumnSheet*>(this)->CurrentOperation();
+    try {
+        return op ? op->AskedStep() : SheetStep{};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+SheetStep ColumnSheet::Panel(int button) const {
+    const SheetOperation* op = const_cast<ColumnSheet*>(this)->CurrentOperation();
+    try {
+        return op ? op->PanelStep(button) : SheetStep{};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void ColumnSheet::Tell(const SheetStep& step, bool right, int attempt) {
+    Answer a;
+    a.step = QString::fromLatin1(step.kind);
+    a.fact = step.fact;
+    a.typed = step.typed;
+    a.expected = step.expected;
+    a.right = right;
+    a.attempt = attempt;
+    core_.Answered(a);
 }
 
 // ---- Score and the next exercise
@@ -263,6 +317,7 @@ void ColumnSheet::NextExercise() {
         host_->QuestionLaidOut();
     }
     FirstTry = true;
+    core_.Asked();
 }
 
 // ---- The arrow panel
@@ -313,6 +368,16 @@ bool ColumnSheet::AnswerAlignment(bool second) {
     }
     FirstTry = true;
     return true;
+}
+
+SheetStep ColumnSheet::AlignmentStep(bool second) const {
+    const int off = (second ? CommaCol2 : CommaCol3) - TargetCommaCol;
+    SheetStep step;
+    step.kind = Steps::Align;
+    step.typed = off > 0 ? QStringLiteral("+%1").arg(off) : QString::number(off);
+    step.expected = QStringLiteral("0");
+    step.right = off == 0;
+    return step;
 }
 
 QByteArray ColumnSheet::MovingText(int digitRow, int intDigits, int decDigits) const {
@@ -399,19 +464,34 @@ void ColumnSheet::Timer2Timer() {
 }
 
 void ColumnSheet::okadClick() {
+    // The answer is told before its "riprova" or explanation is shown.
+    const SheetStep step = Panel(0);
+    Tell(step, step.right, FirstTry ? 1 : 2);
     ++Session().QuestionCount;
     ++state_.PlacementTries;
     if (SheetOperation* op = CurrentOperation()) op->okadClick();
 }
 
+// The start panel explains on the panel itself, with no dialog: the answer is told once the
+// operation has judged it, by what it counted.
+template <class Click>
+void ColumnSheet::PanelAnswer(int button, Click click) {
+    SheetOperation* op = CurrentOperation();
+    if (!op) return;
+    const SheetStep step = Panel(button);
+    const int questions = Session().QuestionCount, rights = Session().RightCount;
+    click(*op);
+    if (Session().QuestionCount > questions) Tell(step, Session().RightCount > rights, 1);
+}
+
 void ColumnSheet::diviso1Click() {
-    if (SheetOperation* op = CurrentOperation()) op->diviso1Click();
+    PanelAnswer(1, [](SheetOperation& op) { op.diviso1Click(); });
 }
 void ColumnSheet::diviso2Click() {
-    if (SheetOperation* op = CurrentOperation()) op->diviso2Click();
+    PanelAnswer(2, [](SheetOperation& op) { op.diviso2Click(); });
 }
 void ColumnSheet::diviso3Click() {
-    if (SheetOperation* op = CurrentOperation()) op->diviso3Click();
+    PanelAnswer(3, [](SheetOperation& op) { op.diviso3Click(); });
 }
 void ColumnSheet::ok3Click() {
     if (SheetOperation* op = CurrentOperation()) op->ok3Click();

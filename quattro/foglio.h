@@ -6,6 +6,7 @@
 // as a SheetOperation.
 #pragma once
 
+#include "core/facts.h"
 #include "var1.h"
 
 #include <QByteArray>
@@ -35,6 +36,16 @@ public:
     virtual void FocusPanel() {}
 };
 
+// What an asked cell or a panel's answer is, for the record of answers: the kind of step
+// (Steps in core/facts.h), the fact behind it where there is one ("7x8" for a partial product
+// digit of 7 x 8), and for a panel what the pupil chose, what was right and whether it was.
+struct SheetStep {
+    const char* kind = Steps::Digit;
+    QString fact;
+    QString typed, expected;
+    bool right = false;
+};
+
 // One of the four operations on the sheet: its generator, its key checks and its answers
 // to the panels.
 class SheetOperation {
@@ -58,6 +69,11 @@ public:
     virtual void diviso2Click() {}
     virtual void diviso3Click() {}
     virtual void ok3Click() {}
+
+    // For the record of answers, looking only: what the cell asked now is, and what a press of
+    // the arrow panel's OK (button 0) or of the start panel's button 1..3 would answer.
+    virtual SheetStep AskedStep() const { return {}; }
+    virtual SheetStep PanelStep(int /*button*/) const { return {}; }
 
 protected:
     ColumnSheet& sheet_;
@@ -198,6 +214,9 @@ public:
     // right, or wrong: "riprova" the first time, the slide into place the second. True when
     // the row stands aligned (FirstTry true again), false when the pupil moves it again.
     bool AnswerAlignment(bool second);
+    // For the record of answers: the row being aligned, by how many columns its comma stands
+    // off the target's ("+2", "-1"; "0" is right).
+    SheetStep AlignmentStep(bool second) const;
     // The text that the arrows move for the number in digit table row digitRow: each digit
     // followed by a blank, or by the comma after the units digit; "0," in front without
     // integer digits.
@@ -235,6 +254,12 @@ private:
     QuattroState& state_;
     SheetHost idle_;
     SheetHost* host_ = &idle_;
+    // The record of answers: the step of the asked cell or a panel, told before its feedback.
+    SheetStep Asked() const;
+    SheetStep Panel(int button) const;
+    void Tell(const SheetStep& step, bool right, int attempt);
+    template <class Click>
+    void PanelAnswer(int button, Click click);
     std::array<std::array<QByteArray, Rows>, Cols> cells_;
     std::array<std::array<bool, Rows>, Cols> signs_{};
     std::array<std::array<int, 11>, 9> digits_{};

@@ -178,6 +178,20 @@ void Subtraction::CheckSubtractionDigit(char key) {
     else s.StartTimer1();
 }
 
+// A column that lends to its right or borrows from its left is a borrow; its fact is the
+// subtraction the pupil does there, the minuend digit as lending and borrowing left it.
+SheetStep Subtraction::AskedStep() const {
+    const ColumnSheet& s = sheet_;
+    const int p = s.Position;
+    const bool lent = s.D(4, p - 1) > 0, borrows = s.D(4, p) == 1;
+    SheetStep step;
+    step.kind = lent || borrows ? Steps::Borrow : Steps::Digit;
+    step.fact = SubtractionFactText(s.D(1, p) - (lent ? 1 : 0) + (borrows ? 10 : 0), s.D(2, p));
+    return step;
+}
+
+SheetStep Subtraction::PanelStep(int) const { return sheet_.AlignmentStep(true); }
+
 // ---- The alignment level
 
 void Subtraction::NewAlignment() {

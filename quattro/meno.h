@@ -16,6 +16,8 @@ public:
     void NewExercise() override { NewSubtraction(); }
     void KeyPress(char key) override;
     void okadClick() override;
+    SheetStep AskedStep() const override;
+    SheetStep PanelStep(int button) const override;
 
     void NewSubtraction();
     // Result digit of position p over digit table rows 1 and 2, with the unit lent to the

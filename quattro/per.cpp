@@ -182,6 +182,34 @@ void Multiplication::StartCommaPlacement() {
     s.StartTimer1();
 }
 
+// A digit of a partial product stands for the product of two digits, the multiplicand's by
+// the multiplier's, as its explanation says them ("7 x 8 = 56"); the sum is the addition's,
+// its fact when two partial products are added.
+SheetStep Multiplication::AskedStep() const {
+    const ColumnSheet& s = sheet_;
+    if (SumPhase) return SumStep(MultiplierLength);
+    const int p = s.Position;
+    SheetStep step;
+    if (p == s.LastPosition && s.CarryLast) {
+        step.kind = Steps::Carry;
+        return step;
+    }
+    step.kind = Steps::Partial;
+    step.fact = TimesFactText(s.D(1, p + MultiplierLength), s.D(1, PartialIndex));
+    return step;
+}
+
+// The product's comma: how many decimals the pupil's place gives it, and how many it has.
+SheetStep Multiplication::PanelStep(int) const {
+    const ColumnSheet& s = sheet_;
+    SheetStep step;
+    step.kind = Steps::Comma;
+    step.typed = QString::number((19 - s.CursorCol) / 2);
+    step.expected = QString::number(MultiplicandDec + MultiplierDec);
+    step.right = s.CursorCol == CommaColumn();
+    return step;
+}
+
 QByteArray Multiplication::CommaExplanation(int k) {
     if (k < 2) return "c'\xE8 in tutto una sola cifra decimale\rLa virgola deve essere spostata di un posto";
     return "ci sono in tutto " + DecimalText(k) + " cifre decimali!\rLa virgola deve essere spostata di " +

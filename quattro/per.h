@@ -16,6 +16,8 @@ public:
     void NewExercise() override { NewMultiplication(); }
     void KeyPress(char key) override;
     void okadClick() override;
+    SheetStep AskedStep() const override;
+    SheetStep PanelStep(int button) const override;
 
     void NewMultiplication();
     // The digits, totals and carries of the partial product of the multiplier digit

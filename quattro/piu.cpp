@@ -174,6 +174,23 @@ void Addition::CheckAdditionDigit(char key) {
 
 void Addition::RowComplete() { sheet_.NextExercise(); }
 
+SheetStep Addition::SumStep(int addends) const {
+    const ColumnSheet& s = sheet_;
+    const int p = s.Position;
+    SheetStep step;
+    if (p == s.LastPosition && s.CarryLast) {
+        step.kind = Steps::Carry;
+        return step;
+    }
+    step.kind = s.D(7, p - 1) > 0 || s.D(7, p) > 0 ? Steps::Carry : Steps::Digit;
+    if (addends == 2) step.fact = AdditionFactText(s.D(2, p), s.D(3, p));
+    return step;
+}
+
+SheetStep Addition::AskedStep() const { return SumStep(AddendCount); }
+
+SheetStep Addition::PanelStep(int) const { return sheet_.AlignmentStep(sheet_.MoveSecond); }
+
 // ---- The alignment level
 
 void Addition::NewAlignment() {

@@ -15,6 +15,8 @@ public:
     void NewExercise() override { NewAddition(); }
     void KeyPress(char key) override;
     void okadClick() override;
+    SheetStep AskedStep() const override;
+    SheetStep PanelStep(int button) const override;
 
     void NewAddition();
     // Column total, result digit and carry of position p, over digit table rows 2, 3 and 4.
@@ -32,6 +34,9 @@ public:
 protected:
     // The row is typed: the next exercise (a multiplication places its comma first).
     virtual void RowComplete();
+    // The column digit at the position asked, or the lone final carry: a carry where one is
+    // received or given, the fact of its two addends (none for three).
+    SheetStep SumStep(int addends) const;
 
 private:
     void RandomAddends();

@@ -1,6 +1,7 @@
 #include "tab1.h"
 
 #include "core/spokenwords.h"
+#include "core/facts.h"
 #include "core/texts.h"
 #include "tabrules.h"
 #include "ui/fonts.h"
@@ -152,6 +153,17 @@ void Ttab1f::NewQuestion() {
     Edit1->clear();
     Edit1->setFocus();
     SayQuestion(SpokenWords(Panel1->Caption()), Panel1, Edit1);
+    core_.Asked();
+}
+
+void Ttab1f::TellAnswer(const QByteArray& expected, bool right) {
+    Answer a;
+    a.fact = state_.IsMultiplication ? TimesFactText(TableNumber, Multiplier) : DivisionFactText(Product, TableNumber);
+    a.typed = Edit1->text();
+    a.expected = FromCp1252(expected);
+    a.right = right;
+    a.timedOut = session_.TimedOut;
+    core_.Answered(a);
 }
 
 bool Ttab1f::eventFilter(QObject* watched, QEvent* e) {
@@ -177,18 +189,18 @@ void Ttab1f::CheckAnswer() {
     StopCountdown();
     Edit1->setFocus();
     const QByteArray equation = Equation();
+    const QByteArray expected = state_.IsMultiplication ? ProductText : MultiplierText;
+    const bool right = !session_.TimedOut && ToCp1252(Edit1->text()) == expected;
+    TellAnswer(expected, right);
     if (session_.TimedOut) {
         lv_.Messages().scaduto1(lv_.FeedbackMode, "", equation);
         ++session_.WrongCount;
+    } else if (right) {
+        lv_.PraiseAnswer();
+        ++session_.RightCount;
     } else {
-        const QByteArray expected = state_.IsMultiplication ? ProductText : MultiplierText;
-        if (ToCp1252(Edit1->text()) == expected) {
-            lv_.PraiseAnswer();
-            ++session_.RightCount;
-        } else {
-            lv_.Messages().errore1("", equation);
-            ++session_.WrongCount;
-        }
+        lv_.Messages().errore1("", equation);
+        ++session_.WrongCount;
     }
     if (state_.SchemaOn && state_.IsMultiplication && Product > 0) {
         SetCell(Multiplier - 1, TableNumber - 1, ProductText);

@@ -40,6 +40,8 @@ protected:
 
 private:
     void FormShow();
+    // The answer judged now, for the record of answers (before its feedback).
+    void TellAnswer(const QByteArray& expected, bool right);
     void SetCell(int col, int row, const QByteArray& text);
     TabState& state_;
 };

@@ -1,5 +1,6 @@
 #include "ulmo1.h"
 
+#include "core/facts.h"
 #include "core/spokenwords.h"
 #include "core/texts.h"
 #include "core/trim.h"
@@ -169,6 +170,7 @@ void Tulmo1f::BitBtn2Click() {
     session_.TimeControlOn = session_.AnswerTime != 0;
     const int exercise = std::max(RadioGroup1->ItemIndex(), 0);
     LevelNumber = std::max(RadioGroup2->ItemIndex(), 0) + 1;
+    session_.Level = LevelNumber;
 
     SettingsRecord record = settings_;
     record.Slot[1] = session_.AnswerTime;
@@ -212,6 +214,7 @@ void Tulmo1f::NewPowersQuestion() {
     OperatorText = q.OperatorText;
     CommaAnswer = q.CommaAnswer;
     PointAnswer = q.PointAnswer;
+    fact_ = PowerFactText(FromCp1252(q.OperatorText));
     AskQuestion(q.QuestionText());
     SayQuestion(SpokenWords(FromCp1252(q.QuestionText())), Label1, Edit1);
 }
@@ -226,6 +229,7 @@ void Tulmo1f::NewConversionQuestion() {
     CommaAnswer = q.CommaAnswer;
     PointAnswer = q.PointAnswer;
     Label3->setText(FromCp1252(q.TargetName));
+    fact_ = UnitFactText(FromCp1252(q.SourceName), FromCp1252(q.TargetName));
     AskQuestion(q.QuestionText());
     SayQuestion(q.SpokenQuestion(), Label1, Edit1);
 }
@@ -236,6 +240,7 @@ void Tulmo1f::AskQuestion(const QByteArray& question) {
     Edit1->clear();
     Edit1->setFocus();
     StartCountdown();
+    core_.Asked();
 }
 
 void Tulmo1f::FitQuestionText() {
@@ -259,9 +264,11 @@ void Tulmo1f::CheckAnswer() {
     if (session_.TimedOut) {
         StopCountdown();
         CountWrong();
+        TellAnswer(Edit1->text(), false, true);
         lv_.Messages().scaduto1(lv_.FeedbackMode, "", SolutionText());
     } else {
-        QByteArray answer = ToCp1252(Edit1->text());
+        const QString typed = Edit1->text();
+        QByteArray answer = ToCp1252(typed);
         if (answer.isEmpty()) {
             Edit1->setFocus();
             return;
@@ -270,6 +277,7 @@ void Tulmo1f::CheckAnswer() {
         ++session_.QuestionCount;
         TrimToDigits(answer);
         Edit1->setText(FromCp1252(answer));
+        TellAnswer(typed, answer == CommaAnswer || answer == PointAnswer, false);
         if (answer == CommaAnswer || answer == PointAnswer) {
             lv_.PraiseAnswer();
             ++session_.RightCount;
@@ -281,6 +289,16 @@ void Tulmo1f::CheckAnswer() {
     UpdateScore();
     if (session_.ExerciseCode.startsWith('D')) NewPowersQuestion();
     else NewConversionQuestion();
+}
+
+void Tulmo1f::TellAnswer(const QString& typed, bool right, bool timedOut) {
+    Answer a;
+    a.fact = fact_;
+    a.typed = typed;
+    a.expected = FromCp1252(CommaAnswer);
+    a.right = right;
+    a.timedOut = timedOut;
+    core_.Answered(a);
 }
 
 void Tulmo1f::BitBtn3Click() { close(); }

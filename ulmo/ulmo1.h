@@ -63,8 +63,11 @@ private:
     void NewConversionQuestion();
     void AskQuestion(const QByteArray& question);
     void FitQuestionText();
+    // The answer judged now, for the record of answers (before its feedback).
+    void TellAnswer(const QString& typed, bool right, bool timedOut);
 
     SettingsRecord settings_;
+    QString fact_;  // the current question's, for the record of answers
     DefaultButton* default_ = nullptr;
     int questionFontSize_ = 16;
 };

@@ -572,3 +572,45 @@ TEST_F(ContarelloTest, WithTheVoiceOffNothingIsSaid) {
     EXPECT_EQ(closer.closed, 1);
     EXPECT_TRUE(speech.said.empty());
 }
+
+// ---- The record of every answer
+
+// The time of an answer runs from the moment the field opens once the counters are drawn, or
+// from the question when the pupil clicks the line before; what is no number is not an answer.
+TEST_F(ContarelloTest, EveryAnswerIsRecordedWithItsFactAndTimeAndTheSessionWithIt) {
+    KeepAnswers("contarello");
+    Choices(0, 1, 0, 10);
+    Open();
+    Start({4, 6});  // 7 + 5
+    answerClock.Advance(2000);
+    Tick(12);
+    ASSERT_FALSE(Quiz().Edit1->isHidden());
+    answerClock.Advance(3500);
+    random.Push({0, 0, 0});  // praise, then 1 + 1
+    Type("12");
+    answerClock.Advance(800);
+    random.Push({0, 0});  // 1 + 1 again
+    Click("Label8");       // "3" on the line, during the drawing
+    Tick(2);
+    Type("x");
+    answerClock.Advance(11000);
+    random.Push({0, 0});
+    for (int t = 0; t < 11; ++t) Quiz().Timer1Timer();
+    EXPECT_EQ(feedback.calls,
+              (std::vector<std::string>{"esatto1", "errore1|1 + 1 = 2|", "scaduto1|1||1 + 1 = 2"}));
+    QTest::mouseClick(Quiz().stopbtn, Qt::LeftButton);
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"answer|7+5|12|12|1|1|3500|0", "answer|1+1|3|2|0|1|800|0",
+                                                      "answer|1+1||2|0|1|11000|1"}));
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"contarello|CONTAR+1_10|1|1"});
+}
+
+TEST_F(ContarelloTest, SubtractionsAreRecordedAsAsked) {
+    KeepAnswers("contarello");
+    Choices(1, 0, 2, 0);
+    Open();
+    Start({3, 2});  // 7 - 4
+    random.Push({0, 0});
+    Type("4");
+    EXPECT_EQ(AnswerRows(), std::vector<std::string>{"answer|7-4|4|3|0|1|0|0"});
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"contarello|CONTAR-3_0|3|0"});
+}

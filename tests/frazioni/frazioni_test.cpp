@@ -660,3 +660,75 @@ TEST_F(FrazTest, WithTheVoiceOffNothingIsSaid) {
     EXPECT_EQ(closer.closed, 1);
     EXPECT_TRUE(speech.said.empty());
 }
+
+// ---- The record of every answer
+
+// A guided question is four answers, each with its part and its own time; the fact is the
+// question.
+TEST_F(FrazTest, EachStepOfAGuidedQuestionIsRecordedWithItsTime) {
+    KeepAnswers("frazioni");
+    Settings(0, 1);
+    Open();
+    Start({2, 2, 2});  // 3/4 of 12
+    answerClock.Advance(1500);
+    Answer(F1().Edit1, " 4 ");
+    answerClock.Advance(2000);
+    Answer(F1().Edit2, "04");
+    answerClock.Advance(1000);
+    Answer(F1().Edit3, "3");
+    random.Push({0, 0, 0, 0});
+    Answer(F1().Edit4, "09");
+    QTest::mouseClick(F1().stopbtn, Qt::LeftButton);
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"divisor|3/4 di 12| 4 |4|1|1|1500|0",
+                                                      "guided-quotient|3/4 di 12|04|3|0|1|2000|0",
+                                                      "multiplier|3/4 di 12|3|3|1|1|1000|0",
+                                                      "answer|3/4 di 12|09|9|1|1|0|0"}));
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"frazioni|FRAZ1_1-0|1|1"});
+}
+
+// The other kinds, each in its window: numerator and denominator apart, the sign chosen, a
+// timeout with the answer that was due.
+TEST_F(FrazTest, EveryKindIsRecordedWithItsQuestionAndItsParts) {
+    struct Case {
+        const char* name;
+        int32_t time, slot;
+        std::vector<int> draws;
+        std::function<void()> answer;
+        std::vector<std::string> rows;
+        const char* session;
+    };
+    const Case cases[] = {
+        {"complement", 0, 21, {8, 8},
+         [&] {
+             Answer(F3().Edit1, "1");
+             random.Push({5, 2});
+             Answer(F3().Edit2, "9");
+         },
+         {"numerator|1-9/10|1|1|1|1|0|0", "denominator|1-9/10|9|10|0|1|0|0"}, "frazioni|FRAZ3_1-0|1|0"},
+        {"comparison", 0, 32, {1, 4, 2},
+         [&] {
+             random.Push({1, 4, 2});
+             QTest::mouseClick(F4().Button1, Qt::LeftButton);
+         },
+         {"answer|2/5 ? 2/3|>|<|0|1|0|0"}, "frazioni|FRAZ4_2-0|2|0"},
+        {"fraction to decimal, timed out", 5, 51, {1, 1, 1, 1, 7, 1},
+         [&] {
+             random.Push({1, 1, 1, 1, 7, 1});
+             Ticks(F3(), 5);
+         },
+         {"answer|7/100||0,07|0|1|0|1"}, "frazioni|FRAZ6_1-5|1|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reset();
+        answerLog.reset();
+        Remove("pupil.risposte.db");
+        KeepAnswers("frazioni");
+        Settings(c.time, c.slot);
+        Open();
+        Start(c.draws);
+        c.answer();
+        EXPECT_EQ(AnswerRows(), c.rows);
+        EXPECT_EQ(SessionRows(), std::vector<std::string>{c.session});
+    }
+}

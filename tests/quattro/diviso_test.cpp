@@ -632,3 +632,30 @@ TEST_P(GeneratedDivisionTest, EveryDigitOfTheWorkedDivisionIsJudgedRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GeneratedDivisionTest, ::testing::Range(1, 10));
+
+// ---- The record of every answer
+
+// A divisor of one digit: each quotient digit is a fact of its table, each remainder digit the
+// product its explanation begins with; the time of an answer leaves the last feedback out.
+TEST_F(DivisionTest, QuotientAndRemainderDigitsAreRecordedWithTheirFacts) {
+    KeepAnswers("quattro");
+    Start847();
+    sheet.diviso2Click();  // 84 is not where to begin
+    sheet.ok3Click();
+    answerClock.Advance(1200);
+    Type("2");
+    Type("1");
+    answerClock.Advance(700);  // after the "RIPROVA"
+    Type("3");
+    Type("8");
+    Type("56");
+    Type("2");
+    random.Push({Nine(5), Nine(9), 0, Nine(5)});
+    Type("1");
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{
+                                "start|NULL|84 : 3|8 : 3|0|1|0|0", "quotient|8:3|2|2|1|1|1200|0",
+                                "remainder|2x3|1|2|0|1|0|0", "remainder|2x3|3|2|0|2|700|0", "quotient|24:3|8|8|1|1|0|0",
+                                "remainder|8x3|5|0|0|1|0|0", "remainder|8x3|6|0|0|2|0|0", "quotient|7:3|2|2|1|1|0|0",
+                                "remainder|2x3|1|1|1|1|0|0"}));
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"quattro|DIVISIONI_2|2|0"});
+}

@@ -476,3 +476,34 @@ TEST_P(GeneratedSubtractionTest, ExpectedDigitsAreTheDifferenceOfTheNumbersShown
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GeneratedSubtractionTest, ::testing::Range(1, 8));
+
+// ---- The record of every answer
+
+// A column that borrows or lends is a borrow; its fact is the subtraction done there, the
+// minuend digit as the borrows left it (0 lending through becomes 9).
+TEST_F(SubtractionTest, BorrowsAreRecordedWithTheSubtractionDoneInTheirColumn) {
+    KeepAnswers("quattro");
+    // 503 - 278 = 225
+    Start(OperationOf::Subtraction, 3, {3, 0, 5 - 2, 8, 7, 2 - 2});
+    Type("52");
+    random.Push({0, 0, 0, 0, 0, 0});
+    Type("2");
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"borrow|13-8|5|5|1|1|0|0", "borrow|9-7|2|2|1|1|0|0",
+                                                      "borrow|4-2|2|2|1|1|0|0"}));
+}
+
+// The row aligned at the comma: how many columns off it was; the result's comma in its place.
+TEST_F(SubtractionTest, AlignmentAndTheResultsCommaAreRecorded) {
+    KeepAnswers("quattro");
+    // 0,5 - 0,45, okad pressed twice without moving.
+    Start(OperationOf::Subtraction, 7, {1, 0, 5 - 2, 1, Nine(5), 4});
+    sheet.okadClick();
+    sheet.okadClick();
+    Type("50");
+    Type(",");
+    random.Push({0, 0, 0, 0, 0, 0});
+    Type("0");
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"align|NULL|-15|0|0|1|0|0", "align|NULL|-15|0|0|2|0|0",
+                                                      "borrow|10-5|5|5|1|1|0|0", "borrow|4-4|0|0|1|1|0|0",
+                                                      "comma|NULL|,|,|1|1|0|0", "digit|0-0|0|0|1|1|0|0"}));
+}

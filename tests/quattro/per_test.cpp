@@ -439,3 +439,47 @@ TEST_F(MultiplicationWindowTest, MarksOfTheThirdRowShowWholeAcrossTheirCells) {
     EXPECT_GT(InkPixels(18, 7), 0);
     EXPECT_EQ(InkPixels(18, 7), InkPixels(18, 6)) << "the same mark as the second row's";
 }
+
+// ---- The record of every answer
+
+// Each digit of a partial product is the product of two digits; the sum's digits are the
+// addition's, carries where one is given or received; the lone carry has no fact.
+TEST_F(MultiplicationTest, PartialProductsAndTheirSumAreRecordedWithTheirFacts) {
+    KeepAnswers("quattro");
+    // 345 x 12 = 690 + 3450 = 4140
+    Start(OperationOf::Multiplication, 3, {Nine(1), Nine(2), 5, 4, Nine(3)});
+    Type("096");
+    Type("543");
+    Type("0");
+    WrongTwice(4);
+    Type("1");
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{
+                                "partial|5x2|0|0|1|1|0|0", "partial|4x2|9|9|1|1|0|0", "partial|3x2|6|6|1|1|0|0",
+                                "partial|5x1|5|5|1|1|0|0", "partial|4x1|4|4|1|1|0|0", "partial|3x1|3|3|1|1|0|0",
+                                "digit|0+0|0|0|1|1|0|0", "carry|9+5|5|4|0|1|0|0", "carry|9+5|5|4|0|2|0|0",
+                                "carry|6+4|1|1|1|1|0|0"}));
+}
+
+TEST_F(MultiplicationTest, LoneCarryAndMisplacedCommaAreRecordedWithoutAFact) {
+    KeepAnswers("quattro");
+    // 99 x 9 = 891
+    Start(OperationOf::Multiplication, 1, {Nine(9), 9, Nine(9)});
+    Type(",");
+    Type("1");
+    Type("9");
+    random.Push({Nine(1), 0, Nine(1)});  // 10 x 1 comes next
+    Type("9");                            // the lone carry 8
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"comma|NULL|,|1|0|1|0|0", "partial|9x9|1|1|1|1|0|0",
+                                                      "partial|9x9|9|9|1|1|0|0", "carry|NULL|9|8|0|1|0|0"}));
+}
+
+// The product's comma: how many decimals the pupil's place gives it, against how many it has.
+TEST_F(MultiplicationTest, CommaOfTheProductIsRecordedByItsDecimals) {
+    WorkOneTwoThreeFourFiveTimesThreeCommaZeroFive();
+    KeepAnswers("quattro");
+    sheet.okadClick();
+    sheet.snClick();
+    random.Push({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sheet.okadClick();
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"comma|NULL|0|6|0|1|0|0", "comma|NULL|1|6|0|2|0|0"}));
+}

@@ -341,3 +341,28 @@ TEST_F(SheetWindowTest, DecimalDivisorPanelOffersTheThousandOnlyWhenTallAndStopR
     EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|1|2|5|7"});
     EXPECT_EQ(quits, 1);
 }
+
+// ---- The record of every answer
+
+// Every answer of the start panel and of the sheet, in the order given, with its kind of step
+// and, where there is one, the fact behind it; stop records the session.
+TEST_F(SheetWindowTest, DivisionRecordsThePanelsAnswersAndEachDigitWithItsFact) {
+    KeepAnswers("quattro");
+    Settings(38);  // 1234,5 : 0,25
+    Open();
+    Ok({3, 2, Nine(2), Nine(5), Nine(5), 4, 3, 2, Nine(1)});
+    TQUATTRO2F& w = Sheet();
+    QTest::mouseClick(w.diviso2, Qt::LeftButton);  // the divisor has a comma: change them
+    QTest::mouseClick(w.diviso3, Qt::LeftButton);  // by 1000: wrong
+    QTest::mouseClick(w.ok3, Qt::LeftButton);
+    QTest::mouseClick(w.diviso2, Qt::LeftButton);  // begin with 123 : 25
+    QTest::keyClicks(w.foglio, "43");
+    QTest::keyClicks(w.foglio, "12");
+    QTest::mouseClick(w.stopbtn, Qt::LeftButton);
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{
+                                "comma|NULL|dividendo e divisore modificati|dividendo e divisore modificati|1|1|0|0",
+                                "comma|NULL|per 1000|per 100|0|1|0|0", "start|NULL|123 : 25|123 : 25|1|1|0|0",
+                                "quotient|NULL|4|4|1|1|0|0", "remainder|4x5|3|3|1|1|0|0", "remainder|4x2|1|2|0|1|0|0",
+                                "remainder|4x2|2|2|1|2|0|0"}));
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"quattro|DIVISIONI_8|8|1"});
+}

@@ -128,6 +128,23 @@ QByteArray SessionTest::ReadFile(const QString& name) const {
     return f.readAll();
 }
 
+void SessionTest::KeepAnswers(const char* program) {
+    if (!Exists(QStringLiteral("alunno.att"))) WritePupil("pupil");
+    answerLog = std::make_unique<AnswerLog>(dir.path(), QString::fromLatin1(program), &answerClock);
+    ctx.answers = answerLog.get();
+}
+
+std::vector<std::string> SessionTest::AnswerRows() {
+    if (!answerLog || !answerLog->Flush()) return {"not written"};
+    return SqlRows(answerLog->DatabasePath(),
+                   QStringLiteral("SELECT step, fact, typed, expected, correct, attempt, ms, timed_out FROM answers ORDER BY id"));
+}
+
+std::vector<std::string> SessionTest::SessionRows() {
+    if (!answerLog || !answerLog->Flush()) return {"not written"};
+    return SqlRows(answerLog->DatabasePath(), QStringLiteral("SELECT program, code, level, recorded FROM sessions ORDER BY id"));
+}
+
 bool SessionTest::Exists(const QString& name) const { return QFile::exists(Path(name)); }
 void SessionTest::Remove(const QString& name) const { QFile::remove(Path(name)); }
 

@@ -124,6 +124,20 @@ private:
     QTimer* timer_;
 };
 
+// A clock that stands still until the test moves it.
+class ManualClock : public AnswerClock {
+public:
+    qint64 NowMs() const override { return now; }
+    qint64 SteadyMs() const override { return steady; }
+    // Both clocks forward by ms.
+    void Advance(qint64 ms) {
+        now += ms;
+        steady += ms;
+    }
+    qint64 now = 1797758400000;  // 20/12/26 09:20 UTC
+    qint64 steady = 5000;
+};
+
 // A working directory of its own with "lm1.ini" (12 records of zeros), and a context whose
 // screen is 640 x 480 and whose date is 20/12/26. Its voice is off until ChooseVoice, and
 // says what it says into speech.
@@ -141,6 +155,13 @@ protected:
     void SetScreen(int w, int h);
     // The voice chosen in the suite's settings file, as the launcher leaves it.
     void ChooseVoice() const;
+    // The record of every answer, the programs' own writer on a real database of this folder
+    // (for the pupil "pupil" unless a pupil file is there), its clock moved by the test.
+    void KeepAnswers(const char* program);
+    // What it has written by now, each answer as "step|fact|typed|expected|right|attempt|ms|
+    // timed out", each session as "program|code|level|recorded".
+    std::vector<std::string> AnswerRows();
+    std::vector<std::string> SessionRows();
 
     QTemporaryDir dir;
     ScriptedRandom random;
@@ -151,26 +172,14 @@ protected:
     Voice voice;
     AppContext ctx;
     int quits = 0;
+    ManualClock answerClock;
+    std::unique_ptr<AnswerLog> answerLog;
 };
 
 // The rows a query gives on a database file, read with SQLite itself (not the suite's reader),
 // each as its values joined by "|" (NULL as "NULL"); a query that fails gives one row
 // "ERROR: ...".
 std::vector<std::string> SqlRows(const QString& path, const QString& sql);
-
-// A clock that stands still until the test moves it.
-class ManualClock : public AnswerClock {
-public:
-    qint64 NowMs() const override { return now; }
-    qint64 SteadyMs() const override { return steady; }
-    // Both clocks forward by ms.
-    void Advance(qint64 ms) {
-        now += ms;
-        steady += ms;
-    }
-    qint64 now = 1797758400000;  // 20/12/26 09:20 UTC
-    qint64 steady = 5000;
-};
 
 // 80 bytes of a settings record with the given slots, the others zero.
 QByteArray SettingsBytes(std::initializer_list<std::pair<int, int32_t>> slotValues);

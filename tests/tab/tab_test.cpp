@@ -396,3 +396,41 @@ TEST_F(TabTest, WithTheVoiceOffNothingIsSaidThroughAWholeSession) {
     EXPECT_TRUE(speech.said.empty());
     EXPECT_EQ(speech.starts, 0);
 }
+
+// ---- The record of every answer
+
+// Each answer goes into the pupil's record before its feedback: the fact as asked, what was
+// typed, the time from the question (a timeout's too), and the session the stop button recorded.
+TEST_F(TabTest, EveryAnswerIsRecordedWithItsFactAndTimeAndTheSessionWithIt) {
+    KeepAnswers("tab");
+    Settings({{1, 5}, {2, 7}, {3, 7}});
+    Open();
+    Start(3, 0);  // 7 x 3
+    answerClock.Advance(2400);
+    random.Push({0, 8, 0});  // the praise, then 7 x 8
+    Type("21");
+    answerClock.Advance(6100);
+    random.Push({0, 0});  // 7 x 0
+    Type("54");
+    answerClock.Advance(6000);
+    random.Push({1, 0});
+    for (int t = 0; t < 6; ++t) Quiz().Timer1Timer();
+    EXPECT_EQ(feedback.calls, (std::vector<std::string>{"esatto1", "errore1||7 x 8 = 56", "scaduto1|1||7 x 0 = 0"}));
+    QTest::mouseClick(Quiz().stopbtn, Qt::LeftButton);
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"answer|7x3|21|21|1|1|2400|0", "answer|7x8|54|56|0|1|6100|0",
+                                                      "answer|7x0||0|0|1|6000|1"}));
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"tab|TABLX_7_7-5|NULL|1"});
+}
+
+TEST_F(TabTest, DivisionsAreRecordedAsAsked) {
+    KeepAnswers("tab");
+    Settings({{2, 7}, {3, 7}, {4, 1}});
+    Open();
+    Start(8, 0);  // 56 : 7
+    random.Push({0, 10, 0});  // 70 : 7
+    Type("8");
+    random.Push({1, 0});
+    Type("11");
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"answer|56:7|8|8|1|1|0|0", "answer|70:7|11|10|0|1|0|0"}));
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"tab|TABL:_7_7-0|NULL|0"});
+}

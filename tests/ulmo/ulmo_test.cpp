@@ -446,3 +446,45 @@ TEST_F(UlmoTest, WithTheVoiceOffNothingIsSaid) {
     EXPECT_EQ(closer.closed, 1);
     EXPECT_TRUE(speech.said.empty());
 }
+
+// ---- The record of every answer
+
+// What the pupil typed goes in as typed, the right answer with its comma; the fact is the
+// operator or the pair of units; an empty answer is none, a timeout is one.
+TEST_F(UlmoTest, EveryAnswerIsRecordedWithItsFactAndTimeAndTheSessionWithIt) {
+    KeepAnswers("ulmo");
+    Settings({{1, 20}, {2, 6}});
+    Open();
+    Start(FiveHundredByThousand);
+    answerClock.Advance(4000);
+    Type("0.5");
+    random.Push(0);
+    random.Push(ThreeFortyFiveTimesTen);
+    Return();
+    Return();  // nothing typed: no answer
+    answerClock.Advance(2500);
+    Type(" 345 ");
+    random.Push(FiveHundredByThousand);
+    Return();
+    answerClock.Advance(21000);
+    random.Push(FiveHundredByThousand);
+    for (int t = 0; t < 21; ++t) Win().Timer1Timer();
+    EXPECT_EQ(feedback.calls, (std::vector<std::string>{"esatto1", "errore1||345x 10= 3450", "scaduto1|1||500: 1000= 0,5"}));
+    QTest::mouseClick(Win().stopbtn, Qt::LeftButton);
+    EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"answer|:1000|0.5|0,5|1|1|4000|0", "answer|x10| 345 |3450|0|1|2500|0",
+                                                      "answer|:1000||0,5|0|1|21000|1"}));
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"ulmo|DIECI_6-20|6|1"});
+}
+
+TEST_F(UlmoTest, ConversionsAreRecordedByTheirPairOfUnits) {
+    KeepAnswers("ulmo");
+    Settings({{2, 11}});
+    Open();
+    Start(MetresToCentimetres);
+    Type("2500");
+    random.Push(0);
+    random.Push(MetresToCentimetres);
+    Return();
+    EXPECT_EQ(AnswerRows(), std::vector<std::string>{"answer|m>cm|2500|2500|1|1|0|0"});
+    EXPECT_EQ(SessionRows(), std::vector<std::string>{"ulmo|ULMO_L1-0|1|0"});
+}
