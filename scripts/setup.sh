@@ -11,9 +11,9 @@ packages=(
   xvfb xauth x11-utils libx11-dev libxdamage-dev
   clang libclang-rt-14-dev
   dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
-  # The voice: Qt TextToSpeech (its headers need QtQmlIntegration's), the speech server and
-  # espeak-ng's Italian voice; the tests run the server with libao's null output.
-  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
+  # The voice: the speech server's client library, the server and espeak-ng's Italian voice;
+  # the tests run the server with libao's null output and drive the programs with xdotool.
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng xdotool
   # The record of answers: Qt SQL's SQLite plugin.
   libqt6sql6-sqlite
   # The programs read through the accessibility bus and worked with keys only, as a screen

@@ -31,23 +31,25 @@ void Voice::Start() {
 }
 
 void Voice::Probe(std::function<void(SpeechAnswer)> answer) {
-    if (answer_) {
-        if (answer) answer(*answer_);
+    if (found_) {
+        if (answer) answer(*found_);
         return;
     }
     if (answer) probes_.push_back(std::move(answer));
-    StartEngine();
+    if (asked_ || !speech_) return;
+    asked_ = true;
+    speech_->Ask([this](SpeechAnswer a) {
+        found_ = a;
+        auto probes = std::move(probes_);
+        probes_.clear();
+        for (auto& p : probes) p(a);
+    });
 }
 
 void Voice::StartEngine() {
     if (started_ || !speech_) return;
     started_ = true;
-    speech_->Start([this](SpeechAnswer a) {
-        answer_ = a;
-        auto probes = std::move(probes_);
-        probes_.clear();
-        for (auto& p : probes) p(a);
-    });
+    speech_->Start([this](SpeechAnswer a) { answer_ = a; });
 }
 
 void Voice::Say(const QString& text) {
@@ -57,7 +59,8 @@ void Voice::Say(const QString& text) {
 
 void Voice::SayWords(const QString& words) {
     if (!speech_ || !Chosen() || words.isEmpty()) return;
-    if (answer_ && *answer_ != SpeechAnswer::Ready) return;
+    for (const auto& known : {answer_, found_})
+        if (known && *known != SpeechAnswer::Ready) return;
     StartEngine();
     speech_->Say(words);
 }
@@ -74,5 +77,5 @@ QString VoiceInstallHint(SpeechAnswer answer) {
     case SpeechAnswer::NoEngine: break;
     }
     return QStringLiteral("Per leggere ad alta voce installa i pacchetti\n"
-                          "qt6-speech-speechd-plugin, speech-dispatcher e speech-dispatcher-espeak-ng.");
+                          "speech-dispatcher e speech-dispatcher-espeak-ng.");
 }

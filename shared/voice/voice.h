@@ -26,7 +26,8 @@ public:
     // Once the first window is on the screen: with the voice chosen, the engine is made now,
     // so that the first question is said without waiting for it.
     void Start();
-    // Makes the engine whatever the choice and tells what it answers (the launcher's item).
+    // Asks whether there is an Italian voice, whatever the choice and without making the
+    // engine, and tells the answer (the launcher's item); asked once, answered to everyone.
     void Probe(std::function<void(SpeechAnswer)> answer);
     // What the engine answered, once it has.
     std::optional<SpeechAnswer> Answer() const { return answer_; }
@@ -47,7 +48,9 @@ private:
     Speech* speech_;
     std::optional<bool> chosen_;
     bool started_ = false;
-    std::optional<SpeechAnswer> answer_;
+    bool asked_ = false;
+    std::optional<SpeechAnswer> answer_;  // the engine's
+    std::optional<SpeechAnswer> found_;   // the asking's
     std::vector<std::function<void(SpeechAnswer)>> probes_;
 };
 

@@ -1,6 +1,7 @@
 // The launcher's voice item: off at first, kept in the suite's settings file for every
-// program, the engine made only when the menu first opens, and disabled with what to install
-// when there is no voice. With the voice on, libvd1's name dialog says its title.
+// program, the menu asking whether there is an Italian voice (never making the engine), and
+// disabled with what to install when there is none. With the voice on, libvd1's name dialog
+// says its title.
 #include "launcher_fixture.h"
 
 #include "core/suitesettings.h"
@@ -21,20 +22,24 @@ protected:
     }
 };
 
-TEST_F(VoiceItem, OffAtFirstAndTheEngineIsMadeOnlyWhenTheMenuFirstOpens) {
+TEST_F(VoiceItem, OffAtFirstAndTheMenuAsksForAnItalianVoiceOnceWithoutMakingTheEngine) {
     auto w = Open();
     QAction* item = Item(*w, "Leggiadaltavocedomandeerisposte1");
     EXPECT_TRUE(item->isCheckable());
-    EXPECT_EQ(speech.starts, 0);
+    EXPECT_EQ(speech.asks, 0);
     OpenResultsMenu(*w);
-    EXPECT_EQ(speech.starts, 1);
+    EXPECT_EQ(speech.asks, 1);
     EXPECT_TRUE(item->isEnabled());
     EXPECT_FALSE(item->isChecked());
     EXPECT_FALSE(item->toolTip().contains(QLatin1String("installa")));  // no hint
     w->PopupMenu2()->close();
     OpenResultsMenu(*w);
-    EXPECT_EQ(speech.starts, 1);
+    EXPECT_EQ(speech.asks, 1);
+    EXPECT_EQ(speech.starts, 0);
     EXPECT_FALSE(Exists(QStringLiteral("vindolo.ini")));  // only a choice writes it
+    // Ticked, the engine is made for the launcher's own dialogs.
+    Pick(w->PopupMenu2(), item);
+    EXPECT_EQ(speech.starts, 1);
 }
 
 TEST_F(VoiceItem, TheChoiceGoesToTheSuitesSettingsFileForEveryProgramAndLm1IniStaysAsItWas) {

@@ -184,15 +184,15 @@ TEST(Package, ControlFieldsWithComputedDependenciesAndNoScriptThatTouchesData) {
         << fields.value(QStringLiteral("Maintainer")).toStdString();
 
     // Versioned C and C++ runtimes and the print support of the results viewer are what
-    // dpkg-shlibdeps finds (the voice's Qt TextToSpeech among them, from libvoce.so, and Qt SQL
-    // from every exercise program); the fonts, the Qt packages of the plugins (SQLite's for the
-    // record of answers) and the voice's speech server are named by hand.
+    // dpkg-shlibdeps finds (the speech server's client library among them, from libvoce.so, and
+    // Qt SQL from every exercise program); the fonts, the Qt packages of the plugins (SQLite's
+    // for the record of answers) and the voice's speech server are named by hand.
     const QString depends = fields.value(QStringLiteral("Depends"));
     for (const char* dep : {"libc6 (>= ", "libstdc++6 (>= ", "libqt6widgets6 (>= ", "libqt6printsupport6 (>= ",
-                            "libqt6svg6", "libqt6gui6", "fonts-liberation2", "libqt6texttospeech6 (>= ",
-                            "libqt6sql6 (>= ", "libqt6sql6-sqlite",
-                            "qt6-speech-speechd-plugin", "speech-dispatcher,", "speech-dispatcher-espeak-ng"})
+                            "libqt6svg6", "libqt6gui6", "fonts-liberation2", "libspeechd2 (>= ", "libqt6sql6 (>= ",
+                            "libqt6sql6-sqlite", "speech-dispatcher,", "speech-dispatcher-espeak-ng"})
         EXPECT_TRUE(depends.contains(QLatin1String(dep))) << dep << " in " << depends.toStdString();
+    EXPECT_FALSE(depends.contains(QLatin1String("texttospeech"))) << depends.toStdString();
 
     const QString description = fields.value(QStringLiteral("Description"));
     const QString synopsis = description.section(QLatin1Char('\n'), 0, 0);

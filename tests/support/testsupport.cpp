@@ -68,6 +68,12 @@ void RecordingSpeech::Start(std::function<void(SpeechAnswer)> a) {
     else if (a) a(answer);
 }
 
+void RecordingSpeech::Ask(std::function<void(SpeechAnswer)> a) {
+    ++asks;
+    if (answerLater) waiting_.push_back(std::move(a));
+    else if (a) a(answer);
+}
+
 void RecordingSpeech::Answer(SpeechAnswer a) {
     answer = a;
     auto waiting = std::move(waiting_);

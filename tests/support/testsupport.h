@@ -81,18 +81,20 @@ public:
     std::vector<std::string> topics;  // "file#topic"
 };
 
-// Records the words said, in UTF-8; Start answers at once, or when Answer is called.
+// Records the words said, in UTF-8; Start and Ask answer at once, or when Answer is called.
 class RecordingSpeech : public Speech {
 public:
     void Start(std::function<void(SpeechAnswer)> answer) override;
+    void Ask(std::function<void(SpeechAnswer)> answer) override;
     void Say(const QString& words) override { said.push_back(words.toStdString()); }
-    // Gives the answer to the Starts that wait for it.
+    // Gives the answer to the Starts and Asks that wait for it.
     void Answer(SpeechAnswer a);
 
     std::vector<std::string> said;
     int starts = 0;
-    SpeechAnswer answer = SpeechAnswer::Ready;  // what Start answers
-    bool answerLater = false;                   // Start waits for Answer
+    int asks = 0;
+    SpeechAnswer answer = SpeechAnswer::Ready;  // what Start and Ask answer
+    bool answerLater = false;                   // they wait for Answer
 
     std::string Last() const { return said.empty() ? std::string() : said.back(); }
 

@@ -82,18 +82,23 @@ TEST_F(VoiceTest, WithoutAnItalianVoiceNothingIsSaidAndTheProbeTellsWhatToInstal
     EXPECT_TRUE(VoiceInstallHint(SpeechAnswer::Ready).isEmpty());
 }
 
-TEST_F(VoiceTest, TheProbeMakesTheEngineWhateverTheChoiceAndAnswersEveryoneWhoAsked) {
+TEST_F(VoiceTest, TheProbeAsksOnceWithoutMakingTheEngineAndAnswersEveryoneWhoAsked) {
     speech.answerLater = true;
-    std::vector<SpeechAnswer> first, second;
+    std::vector<SpeechAnswer> first, second, later;
     voice.Probe([&](SpeechAnswer a) { first.push_back(a); });
     voice.Probe([&](SpeechAnswer a) { second.push_back(a); });
-    EXPECT_EQ(speech.starts, 1);
+    EXPECT_EQ(speech.asks, 1);
+    EXPECT_EQ(speech.starts, 0);
     EXPECT_TRUE(first.empty());
     speech.Answer(SpeechAnswer::Ready);
     EXPECT_EQ(first, std::vector<SpeechAnswer>{SpeechAnswer::Ready});
     EXPECT_EQ(second, std::vector<SpeechAnswer>{SpeechAnswer::Ready});
+    voice.Probe([&](SpeechAnswer a) { later.push_back(a); });
+    EXPECT_EQ(later, std::vector<SpeechAnswer>{SpeechAnswer::Ready});  // the answer kept
+    EXPECT_EQ(speech.asks, 1);
     voice.Say(QStringLiteral("RIPROVA"));
     EXPECT_TRUE(speech.said.empty());  // probed, not chosen
+    EXPECT_EQ(speech.starts, 0);
 }
 
 TEST_F(VoiceTest, WordsSaidBeforeTheEngineHasAnsweredGoToItToBeSaidOnceMade) {
@@ -114,15 +119,18 @@ TEST_F(VoiceTest, LibvdOnesWordsComeInAsUtf8) {
 
 // ---- The binding of libvoce.so
 
-TEST(EngineSpeechBinding, WithoutTheVoiceLibraryTheAnswerIsNoEngineAndSayingDoesNothing) {
+TEST(EngineSpeechBinding, WithoutTheVoiceLibraryEveryAnswerIsNoEngineAndSayingDoesNothing) {
     QTemporaryDir empty;
     EngineSpeech speech(empty.path());
-    std::vector<SpeechAnswer> answers;
-    speech.Start([&](SpeechAnswer a) { answers.push_back(a); });
-    EXPECT_TRUE(answers.empty());  // answered from the event loop, as a real engine is
+    std::vector<SpeechAnswer> started, asked;
+    speech.Start([&](SpeechAnswer a) { started.push_back(a); });
+    speech.Ask([&](SpeechAnswer a) { asked.push_back(a); });
+    EXPECT_TRUE(started.empty() && asked.empty());  // answered from the event loop, as a real engine is
     speech.Say(QStringLiteral("sette per otto"));
-    QTRY_COMPARE(answers.size(), size_t(1));
-    EXPECT_EQ(answers.front(), SpeechAnswer::NoEngine);
+    QTRY_COMPARE(started.size(), size_t(1));
+    QTRY_COMPARE(asked.size(), size_t(1));
+    EXPECT_EQ(started.front(), SpeechAnswer::NoEngine);
+    EXPECT_EQ(asked.front(), SpeechAnswer::NoEngine);
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ class AnsweringSpeech : public Speech {
 public:
     explicit AnsweringSpeech(SpeechAnswer answer) : answer_(answer) {}
     void Start(std::function<void(SpeechAnswer)> answer) override { answer(answer_); }
+    void Ask(std::function<void(SpeechAnswer)> answer) override { answer(answer_); }
     void Say(const QString&) override {}
 
 private:
