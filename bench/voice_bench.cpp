@@ -6,7 +6,9 @@
 //    window closed to the process's end with the engine being made, ready, or speaking;
 //  - the installed programs driven with xdotool: tab with the voice on stopped by STOP, and the
 //    launcher's FINE with its results menu opened or not, the voice off or on, tab running.
-//   voice_bench FOLDER [RUNS]     FOLDER: an installed suite (libvoce.so, libvd1.so, tab, lumetto)
+//   voice_bench FOLDER [RUNS] [programs]   FOLDER: an installed suite (libvoce.so, libvd1.so, tab,
+//                                          lumetto); "programs": the installed programs only, as
+//                                          for a suite whose voice this host cannot bind
 #include "ui/program.h"
 
 #include <QApplication>
@@ -300,7 +302,7 @@ private:
     QString folder_;
 };
 
-int Measure(const QString& folder, int runs) {
+int Measure(const QString& folder, int runs, bool programsOnly) {
     // The host beside the folder's voice and feedback libraries, with the voice on.
     QTemporaryDir dir;
     for (const char* lib : {"libvoce.so", "libvd1.so"})
@@ -312,7 +314,7 @@ int Measure(const QString& folder, int runs) {
         ini.write("[Voice]\nReadAloud=true\n");
     }
     Series ready, speaking, endMaking, endReady, endSpeaking;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < runs && !programsOnly; ++i) {
         const HostRun r = RunHost(dir.path(), "ready");
         ready.Add(r.ready);
         endReady.Add(r.end);
@@ -323,11 +325,13 @@ int Measure(const QString& folder, int runs) {
         endMaking.Add(RunHost(dir.path(), "making").end);
     }
     std::printf("| measure | median ms (min-max) | runs | goal |\n|---|---|---|---|\n");
-    Row("voice: program start to engine ready", ready, 300);
-    Row("voice: say to the server's speaking", speaking, 100);
-    Row("voice on: last window closed to process end, engine being made", endMaking, 200);
-    Row("voice on: last window closed to process end, engine ready", endReady, 200);
-    Row("voice on: last window closed to process end, speaking", endSpeaking, 200);
+    if (!programsOnly) {
+        Row("voice: program start to engine ready", ready, 300);
+        Row("voice: say to the server's speaking", speaking, 100);
+        Row("voice on: last window closed to process end, engine being made", endMaking, 200);
+        Row("voice on: last window closed to process end, engine ready", endReady, 200);
+        Row("voice on: last window closed to process end, speaking", endSpeaking, 200);
+    }
 
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         return 0;
@@ -361,9 +365,10 @@ int Measure(const QString& folder, int runs) {
 int main(int argc, char** argv) {
     if (argc == 3 && QByteArray(argv[1]) == "--host") return Host(argc, argv, argv[2]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: voice_bench FOLDER [RUNS]\n");
+        std::fprintf(stderr, "usage: voice_bench FOLDER [RUNS] [programs]\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
-    return Measure(QString::fromLocal8Bit(argv[1]), argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
+    return Measure(QString::fromLocal8Bit(argv[1]), argc > 2 ? std::max(1, std::atoi(argv[2])) : 10,
+                   argc > 3 && QByteArray(argv[3]) == "programs");
 }

@@ -4,11 +4,17 @@
 #     the size of the program's first window (a small one, or one that fills the screen for a
 #     first window larger than half of it): time to the first window mapped and to its first
 #     painted frame, on an Xvfb server started here, and peak resident memory (bench/firstframe);
-#  2. the in-process Google benchmarks: a key on quattro's sheet, the results viewer on
+#  2. the voice and the programs' end, beside a speech server started here (its audio to libao's
+#     null driver): a program's start to the engine ready, "say" to the server's "speaking",
+#     the last window closed to the process's end, and tab's STOP and the launcher's FINE to
+#     the process's end with its results menu opened or not, the voice off or on, tab running
+#     (bench/voice_bench, on the same Xvfb server);
+#  3. the in-process Google benchmarks: a key on quattro's sheet, the results viewer on
 #     100 000 records, the progress window on 1 000 and 100 000 sessions (and its first
 #     opening through its library), a printed worksheet of 40 exercises to PDF, 100 000
 #     questions from each question generator.
-#   scripts/bench.sh BUILD DEST      (make bench; BENCH_RUNS=20 counted runs of each program)
+#   scripts/bench.sh BUILD DEST      (make bench; BENCH_RUNS=20 counted runs of each program,
+#                                     VOICE_RUNS=10 of each measure of the voice and the end)
 set -euo pipefail
 build=$1
 dest=$2
@@ -51,6 +57,27 @@ echo "== start-up on Xvfb 1024x768 (ratios to the bare window of the first windo
 status=0
 nice "$bin/firstframe" --runs "$runs" --workdir "$work/run" --full "$work/run/bare_window_full" "${programs[@]}" || status=1
 echo
+
+# A speech server of our own, as the voice's tests start it: its own socket and configuration,
+# espeak-ng with its Italian voice, nothing heard.
+if [ -x "$bin/voice_bench" ] && command -v speech-dispatcher >/dev/null; then
+  sd="$work/speech"
+  mkdir -p "$sd/conf/modules" "$sd/home" "$sd/run" "$sd/log"
+  printf 'LogLevel 3\nLogDir "%s"\nAudioOutputMethod "libao"\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule espeak-ng\n' \
+    "$sd/log" > "$sd/conf/speechd.conf"
+  : > "$sd/conf/modules/espeak-ng.conf"
+  echo "default_driver=null" > "$sd/home/.libao"
+  HOME="$sd/home" XDG_RUNTIME_DIR="$sd/run" speech-dispatcher --run-single --timeout 0 \
+    --communication-method unix_socket --socket-path "$sd/run/sock" --config-dir "$sd/conf" \
+    --pid-file "$sd/run/pid" --log-dir "$sd/log" >/dev/null 2>&1 &
+  sd_pid=$!
+  trap 'kill "$xvfb_pid" "$sd_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 200); do [ -S "$sd/run/sock" ] && break; sleep 0.1; done
+  echo "== the voice and the programs' end on Xvfb 1024x768, beside a speech server of the bench's own (${VOICE_RUNS:-10} runs each)"
+  SPEECHD_ADDRESS="unix_socket:$sd/run/sock" nice "$bin/voice_bench" "$work/run" "${VOICE_RUNS:-10}" || status=1
+  kill "$sd_pid" 2>/dev/null || true
+  echo
+fi
 
 echo "== in-process benchmarks (offscreen): median of the repetitions"
 echo "| benchmark | median | repetitions | goal |"
