@@ -173,8 +173,8 @@ bool IsItalian(std::string_view voice) {
     const size_t tab = voice.find('\t');
     if (tab == std::string_view::npos) return false;
     const std::string_view language = voice.substr(tab + 1);
-    return language.substr(0, 2) == "it" && language.size() > 2 && (language[2] == '\t' || language[2] == '-' ||
-                                                                      language[2] == '_' || language[2] == '\r');
+    if (language.substr(0, 2) != "it") return false;
+    return language.size() == 2 || std::string_view("\t-_\r\n").find(language[2]) != std::string_view::npos;
 }
 
 int32_t AskForItalian() {
