@@ -216,7 +216,7 @@ public:
     }
     // Clicks where the pointer is and times the program's end from just before the click (the
     // start of xdotool counted against the program; xdotool itself lingers after its click).
-    static std::optional<double> ClickAndTime(QProcess& p) {
+    std::optional<double> ClickAndTime(QProcess& p) {
         QProcess click;
         const double clicked = NowMs();
         click.start(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
@@ -233,10 +233,16 @@ public:
         ini.open(QIODevice::WriteOnly);
         ini.write("[Voice]\nReadAloud=true\n");
     }
-    // From the click that ends the program to its end.
-    static std::optional<double> Ended(QProcess& p, double clicked) {
+    // From the click that ends the program to its end. A program still showing a window half a
+    // minute later was not ended (the click missed it, on a machine too busy for the driving):
+    // that run is left out, and said.
+    std::optional<double> Ended(QProcess& p, double clicked) {
         if (p.state() != QProcess::NotRunning && !p.waitForFinished(30000)) {
-            std::fprintf(stderr, "voice_bench: %s did not end\n", qPrintable(p.program()));
+            const bool shown = !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         QString::number(p.processId())})
+                                    .isEmpty();
+            std::fprintf(stderr, "voice_bench: %s did not end%s\n", qPrintable(p.program()),
+                         shown ? " (its window still shown: the click missed it; run left out)" : " with no window left");
             p.kill();
             p.waitForFinished();
             return std::nullopt;
