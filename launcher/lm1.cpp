@@ -151,6 +151,9 @@ void Tlumetto1::RefreshResultsMenu() {
         return;
     }
     ResultsKey = ::ResultsKey(ReadPupilFile(dir).Line1);
+    // An archive cut short is finished before the items look at the files: its sessions may be
+    // in none of the three until then.
+    FinishInterruptedArchive(dir, ResultsKey);
     // A key that names no acceptable file ("/" among its characters) has no results files.
     const auto exists = [&](const char* extension) {
         try {
@@ -314,11 +317,10 @@ void Tlumetto1::ShowVoiceAnswer(SpeechAnswer answer) {
 
 void Tlumetto1::Leggiadaltavocedomandeerisposte1Click(bool checked) {
     if (!ctx_.voice) return;
-    if (ctx_.voice->Choose(checked)) return;
+    QString why;
+    if (ctx_.voice->Choose(checked, &why)) return;
     Leggiadaltavocedomandeerisposte1_->setChecked(!checked);
-    if (ctx_.errors)
-        ctx_.errors->Show(this, IoError(QString::fromLatin1(SuiteSettingsFileName),
-                                        QStringLiteral("il file non si pu\u00F2 scrivere")));
+    if (ctx_.errors) ctx_.errors->Show(this, IoError(QString::fromLatin1(SuiteSettingsFileName), why));
 }
 
 void Tlumetto1::Help1Click() {

@@ -427,6 +427,8 @@ Progress BuildProgress(const std::vector<QByteArray>& files) {
 }
 
 Progress ReadProgress(const QString& workDir, const QByteArray& key) {
+    // Each session once, also after an archive that was cut short.
+    FinishInterruptedArchive(workDir, key);
     std::vector<QByteArray> files;
     for (const char* extension : {".rs3", ".rs2", ".rs1"}) {
         const QString path = ResultsFilePath(workDir, key, extension);

@@ -360,7 +360,8 @@ void Tschede1f::SaveChoices() {
     s->setValue(QStringLiteral("Soluzioni"), CheckBox1->isChecked() ? 1 : 0);
     s->setValue(QStringLiteral("SoloSoluzioni"), CheckBox2->isChecked() ? 1 : 0);
     s->endGroup();
-    s->sync();
+    // Choices that cannot be kept (a full disk) are said; the sheet is made all the same.
+    GuardIo(ctx_, this, [&] { SaveSuiteSettings(*s, ctx_.env.workDir); });
 }
 
 void Tschede1f::showEvent(QShowEvent* e) {

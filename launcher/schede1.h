@@ -65,7 +65,7 @@ public:
     QPrintPreviewDialog* Preview() const { return preview_; }
 
     // The suite's settings file: read when the window is shown, written when a sheet is made
-    // and when the window closes.
+    // and when the window closes; a failed write is shown in the error box.
     void LoadChoices();
     void SaveChoices();
 

@@ -212,6 +212,8 @@ void Tshowvotif::showEvent(QShowEvent* e) {
 void Tshowvotif::FillResultsGrid() {
     // A file that cannot be read leaves the rows that were shown before.
     GuardIo(ctx_, this, [&] {
+        // An archive cut short is finished first, so that the grid shows each session once.
+        FinishInterruptedArchive(ctx_.env.workDir, key_);
         std::vector<ResultRecord> records = ReadResultsFile(ShownPath(), ShownName());
         model_->SetRecords(std::move(records));
         SetGridHeaders();

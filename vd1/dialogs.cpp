@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vd1 {
 namespace {
@@ -47,16 +48,21 @@ bool IsControl(QChar c) {
 }
 
 // Keeps control characters and line breaks out of a name field, whichever way they come in
-// (typed, pasted, dropped): a line break would split the line in the pupil file.
+// (typed, pasted, dropped): a line break would split the line in the pupil file. A field may
+// refuse more characters; each time one is kept out, refused runs.
 class LineFilter : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit LineFilter(QObject* parent, QString notAllowed = {}, std::function<void()> refused = {})
+        : QValidator(parent), notAllowed_(std::move(notAllowed)), refused_(std::move(refused)) {}
     State validate(QString& input, int& pos) const override {
         QString kept;
         kept.reserve(input.size());
         int cursor = pos;
+        bool refusedOne = false;
         for (qsizetype i = 0; i < input.size(); ++i) {
-            if (IsControl(input.at(i))) {
+            const bool notAllowed = notAllowed_.contains(input.at(i));
+            if (IsControl(input.at(i)) || notAllowed) {
+                refusedOne = refusedOne || notAllowed;
                 if (i < pos) --cursor;
             } else {
                 kept.append(input.at(i));
@@ -65,8 +71,13 @@ public:
         kept.truncate(NameDialog::kMaxLine);
         input = kept;
         pos = std::clamp<int>(cursor, 0, static_cast<int>(kept.size()));
+        if (refusedOne && refused_) refused_();
         return Acceptable;
     }
+
+private:
+    QString notAllowed_;
+    std::function<void()> refused_;
 };
 
 }  // namespace
@@ -618,7 +629,22 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
     for (const char* text : kLabels)
         labelWidth = std::max(labelWidth, QFontMetrics(labelFont).horizontalAdvance(QString::fromUtf8(text)));
     const int fieldWidth = std::min(look_.Px(440), look_.TextWidth() - labelWidth - look_.Px(16));
+    // The first line names the pupil's results files: a character that no file name can hold
+    // is refused as it is typed, and the dialog says why.
+    auto* why = new QLabel(QStringLiteral("Nel nome non si pu\u00F2 usare il segno \u00AB/\u00BB."), this);
+    why->setObjectName(QStringLiteral("nameHint"));
+    why->setFont(look_.Font(20));
+    why->setAlignment(Qt::AlignCenter);
+    why->setWordWrap(true);
+    QPalette hintPal = why->palette();
+    hintPal.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
+    why->setPalette(hintPal);
+    QSizePolicy hintPolicy = why->sizePolicy();
+    hintPolicy.setRetainSizeWhenHidden(true);
+    why->setSizePolicy(hintPolicy);
+    why->hide();
     auto* filter = new LineFilter(this);
+    auto* nameFilter = new LineFilter(this, QString::fromLatin1(kNotInName), [why] { why->show(); });
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(QString::fromUtf8(kLabels[i]), this);
         label->setFont(labelFont);
@@ -631,8 +657,14 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
         field->setObjectName(QStringLiteral("line%1").arg(i + 1));
         field->setFont(look_.Font(26));
         field->setMaxLength(kMaxLine);
-        field->setValidator(filter);
-        field->setText(CleanLine(lines[i]));
+        field->setValidator(i == 0 ? nameFilter : filter);
+        QString text = CleanLine(lines[i]);
+        // A name kept from before that no file could hold is shown as it can be kept.
+        if (i == 0 && text.contains(QLatin1Char('/'))) {
+            text.remove(QLatin1Char('/'));
+            why->show();
+        }
+        field->setText(text);
         field->setFixedWidth(fieldWidth);
         field->setStyleSheet(fieldStyle);
         label->setBuddy(field);
@@ -641,6 +673,7 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
         fields_[i] = field;
     }
     layout_->addLayout(grid);
+    layout_->addWidget(why);
 
     QPushButton* ok = MakeButton(QStringLiteral("OK"), theme_.button);
     ok->setObjectName(QStringLiteral("okbtn"));

@@ -167,6 +167,8 @@ public:
     NameDialog(QWidget* parent, const std::array<QString, 3>& lines);
     std::array<QString, 3> Lines() const;
     static constexpr int kMaxLine = 255;
+    // What the first line may not hold: its first characters name the results files.
+    static constexpr const char* kNotInName = "/";
 
 private:
     std::array<QLineEdit*, 3> fields_{};

@@ -91,6 +91,8 @@ void AskPupilName(Feedback& feedback, PupilLines& lines, const QString& workDir)
     uint8_t flag = 1;
     QByteArray l1 = lines.Line1, l2 = lines.Line2, l3 = lines.Line3;
     feedback.getname(l1, l2, l3, flag);
-    lines = {CleanPupilLine(l1), CleanPupilLine(l2), CleanPupilLine(l3)};
-    WritePupilFile(workDir, lines);
+    const PupilLines named{CleanPupilLine(l1), CleanPupilLine(l2), CleanPupilLine(l3)};
+    // The launcher shows the pupil the file names: the new lines only once they are written.
+    WritePupilFile(workDir, named);
+    lines = named;
 }

@@ -35,6 +35,6 @@ QByteArray CleanPupilLine(const QByteArray& line);
 class Feedback;
 
 // The name dialog: getname with the held lines and a flag of 1; the lines it returns, cleaned,
-// become the held lines and are written to the pupil file. Throws IoError when writing fails
-// (the held lines are the new ones by then, as the dialog returned them).
+// are written to the pupil file and then become the held lines. Throws IoError when writing
+// fails, the held lines and the file as they were.
 void AskPupilName(Feedback& feedback, PupilLines& lines, const QString& workDir);

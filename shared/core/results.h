@@ -48,7 +48,10 @@ QString ResultsFileDisplayName(const QByteArray& key, const char* extension);
 QString ResultsLockPath(const QString& workDir);
 
 // Appends one record at the end of the last whole record of the file (a torn tail left by a
-// crash is overwritten), creating the file when absent. Holds the results lock meanwhile.
+// crash is overwritten), creating the file when absent. Holds the results lock meanwhile,
+// waiting for it a few seconds at most. A failed append leaves the file's whole records as
+// they were (and no file when it made it), so the session is recorded once when the pupil
+// stops again; when even that cannot be done, the error's note says so.
 void AppendResultRecord(const QString& workDir, const QByteArray& key, const ResultRecord& record);
 
 // Reads every whole record of a results file, oldest first.
@@ -58,7 +61,15 @@ std::vector<ResultRecord> ReadResultsFile(const QString& path, const QString& di
 std::vector<ResultRecord> DecodeResults(const QByteArray& bytes);
 
 // Moves ".rs1" into the archive ".rs2"; an ".rs2" of more than limit records is first moved
-// to ".rs3". Whole or not at all: the new ".rs2" is written beside and renamed into place,
-// ".rs1" is deleted last, all under the results lock.
+// to ".rs3". Every session is in exactly one of the files at every moment, also when the
+// archive is cut short: the new ".rs2" is written beside, ".rs1" is moved aside under a name of
+// its own, the new ".rs2" renamed into place, the aside file deleted last, all under the
+// results lock. A step that is refused leaves the files as they were; an archive that was cut
+// short is finished first (and by the next append or viewer, FinishInterruptedArchive).
 constexpr int ArchiveLimit = 500;
 void ArchiveResults(const QString& workDir, const QByteArray& key, int limit = ArchiveLimit);
+
+// Finishes an archive of the pupil's results that was cut short, so that the viewer shows each
+// session once; true when there was none or it is finished now. Waits for no lock: false
+// while another program holds it (that one finishes it) or when it cannot be done yet.
+bool FinishInterruptedArchive(const QString& workDir, const QByteArray& key) noexcept;

@@ -1,5 +1,6 @@
 #include "voice.h"
 
+#include "core/ioerror.h"
 #include "core/spokenwords.h"
 #include "core/suitesettings.h"
 
@@ -16,11 +17,15 @@ bool Voice::Chosen() {
     return *chosen_;
 }
 
-bool Voice::Choose(bool on) {
+bool Voice::Choose(bool on, QString* whyNot) {
     auto settings = OpenSuiteSettings(workDir_);
     settings->setValue(QLatin1String(kChoiceKey), on);
-    settings->sync();
-    if (settings->status() != QSettings::NoError) return false;
+    try {
+        SaveSuiteSettings(*settings, workDir_);
+    } catch (const IoError& e) {
+        if (whyNot) *whyNot = e.Reason();
+        return false;
+    }
     chosen_ = on;
     if (on) StartEngine();
     return true;

@@ -20,8 +20,8 @@ public:
     // is missing or damaged).
     bool Chosen();
     // Changes the choice from now on and keeps it in the settings file; false, the choice
-    // unchanged, when the file cannot be written.
-    bool Choose(bool on);
+    // unchanged, when the file cannot be written, and why into whyNot.
+    bool Choose(bool on, QString* whyNot = nullptr);
 
     // Once the first window is on the screen: with the voice chosen, the engine is made now,
     // so that the first question is said without waiting for it.

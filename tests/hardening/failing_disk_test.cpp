@@ -7,6 +7,7 @@
 #include "core/pupil.h"
 #include "core/settings.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <memory>
 #include <sys/mount.h>
@@ -24,20 +25,22 @@ QByteArray SettingsPattern(int records) {
     return b;
 }
 
-// A file step and the file it must name when it fails.
+// A file step and the file it must name when it fails: where writing stops part way, and in a
+// folder of another user (where archiving cannot even take the results lock).
 struct Step {
     const char* name;
     QStringList args;  // results_helper's operation; "DIR" stands for the folder
     const char* file;
+    const char* fileInAFolderNotOurs;
 };
 
 void PrintTo(const Step& s, std::ostream* os) { *os << s.name; }
 
 const Step kSteps[] = {
-    {"RecordOnExistingResults", {"append", "DIR", "pupil", "N", "0", "1"}, "pupil.rs1"},
-    {"Archive", {"archive", "DIR", "pupil", "500"}, "pupil.rs2"},
-    {"PupilFile", {"pupil", "DIR", "Luca Bianchi", "IV A", "Scuola Verdi"}, "alunno.att"},
-    {"SettingsBeyondTheEnd", {"settings", "DIR", "11", "7"}, "lm1.ini"},
+    {"RecordOnExistingResults", {"append", "DIR", "pupil", "N", "0", "1"}, "pupil.rs1", "pupil.rs1"},
+    {"Archive", {"archive", "DIR", "pupil", "500"}, "pupil.rs2", "risultati.lck"},
+    {"PupilFile", {"pupil", "DIR", "Luca Bianchi", "IV A", "Scuola Verdi"}, "alunno.att", "alunno.att"},
+    {"SettingsBeyondTheEnd", {"settings", "DIR", "11", "7"}, "lm1.ini", "lm1.ini"},
 };
 
 QStringList WithDir(QStringList args, const QString& dir) {
@@ -93,25 +96,14 @@ TEST_P(FileSizeLimit, FailsNamingTheFileAndKeepsWhatWasThere) {
 INSTANTIATE_TEST_SUITE_P(Steps, FileSizeLimit, ::testing::ValuesIn(kSteps),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FailingDisk, RecordingAfterAFailedAppendOverwritesItsTornTail) {
+// The limit stops the record part way: the part written is taken back, so the pupil's next
+// stop records the session once, after the whole records.
+TEST_F(FailingDisk, AFailedAppendTakesBackWhatItWroteAndTheNextOneFollowsTheWholeRecords) {
     Lay(dir.path());
     ASSERT_EQ(RunHelper({"--fsize", "200", "append", dir.path(), kKey, "N", "0", "1"}).exitCode, 3);
-    ASSERT_EQ(Read(kKey + ".rs1").size(), 200) << "the limit should leave part of a record";
-    AppendResultRecord(dir.path(), kKey.toUtf8(), NumberedRecord("N", 1));
-    EXPECT_EQ(Read(kKey + ".rs1"), Numbered("O", 0, 2) + NumberedBytes("N", 1));
-}
-
-// A device that is always full: every write fails with "no space left".
-TEST_F(FailingDisk, FullDeviceIsReportedAsAFullDisk) {
-    ASSERT_EQ(::symlink("/dev/full", Path(kKey + ".rs1").toLocal8Bit().constData()), 0);
-    try {
-        AppendResultRecord(dir.path(), kKey.toUtf8(), NumberedRecord("N", 0));
-        FAIL() << "the append did not fail";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.FileName(), "pupil.rs1");
-        EXPECT_EQ(e.Reason(), "il disco è pieno");
-        EXPECT_TRUE(e.Message().contains("pupil.rs1") && e.Message().contains("il disco è pieno"));
-    }
+    EXPECT_EQ(Read(kKey + ".rs1"), Numbered("O", 0, 2));
+    AppendResultRecord(dir.path(), kKey.toUtf8(), NumberedRecord("N", 0));
+    EXPECT_EQ(Read(kKey + ".rs1"), Numbered("O", 0, 2) + NumberedBytes("N", 0));
 }
 
 // A real full disk: a small memory file system, filled up. Needs the right to mount (root).
@@ -207,7 +199,7 @@ TEST_P(ReadOnlyFolder, FailsNamingTheFileAndKeepsWhatWasThere) {
     Lay(dir.path());
     const HelperRun r = RunHelper(AsOtherUser(WithDir(GetParam().args, dir.path())));
     ASSERT_EQ(r.exitCode, 3) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(r.ErrorFile(), GetParam().file);
+    EXPECT_EQ(r.ErrorFile(), GetParam().fileInAFolderNotOurs);
     EXPECT_EQ(r.ErrorReason(), "accesso negato: mancano i permessi");
     ExpectUndamaged(dir.path());
 }
@@ -247,4 +239,51 @@ TEST_F(ReadOnlyFolder, ProgramsRecordingAtOnceWithoutALockFileKeepEveryRecord) {
     all.Add(Read(kKey + ".rs1"));
     EXPECT_EQ(all.foreign, 0);
     EXPECT_EQ(all.count.size(), size_t{kWriters * kEach});
+}
+
+// A shared folder (mode 1777, as /tmp) where the pupil's ".rs1" belongs to another user: the
+// sessions cannot be moved out of it. Each "Cancella i risultati" says so and changes nothing:
+// no copy of the sessions goes into the archive, however often it is pressed.
+TEST_F(ReadOnlyFolder, ArchiveThatCannotMoveAnotherUsersResultsChangesNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the archive as another user than the file's";
+    Lay(dir.path());  // the files belong to root; the archive runs as "nobody"
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 01777), 0);
+    for (int click = 0; click < 3; ++click) {
+        const HelperRun r = RunHelper({"--as-nobody", "archive", dir.path(), kKey, "500"});
+        ASSERT_EQ(r.exitCode, 3) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.ErrorFile(), "pupil.rs1");
+        EXPECT_EQ(r.ErrorReason(), "accesso negato: mancano i permessi");
+        EXPECT_EQ(Read(kKey + ".rs1"), Numbered("O", 0, 2));
+        EXPECT_EQ(Read(kKey + ".rs2"), Numbered("A", 0, 3)) << "click " << click;
+        for (const QString& f : Files()) EXPECT_FALSE(f.endsWith("~")) << f.toStdString();
+    }
+}
+
+// Another program holds the results lock and stalls (hung on a pipe, or on a file server that
+// stopped answering): recording and archiving wait a few seconds, then say so, and nothing
+// changes. Once it lets go, the same steps go through.
+TEST_F(FailingDisk, AStalledLockHolderIsAnsweredWithinTheBoundAndNothingChanges) {
+    Lay(dir.path());
+    StalledLockHolder holder(Path("risultati.lck"));
+    ASSERT_TRUE(holder.Holding());
+    for (const bool archive : {false, true}) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            if (archive) {
+                ArchiveResults(dir.path(), kKey.toUtf8());
+            } else {
+                AppendResultRecord(dir.path(), kKey.toUtf8(), NumberedRecord("N", 0));
+            }
+            FAIL() << "the step went through while the lock was held";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.Message(), "I risultati sono in uso da un altro programma: riprova.");
+        }
+        EXPECT_LT(clock.elapsed(), 30000) << "the wait is bounded";
+        ExpectUndamaged(dir.path());
+    }
+    holder.Release();
+    AppendResultRecord(dir.path(), kKey.toUtf8(), NumberedRecord("N", 0));
+    ArchiveResults(dir.path(), kKey.toUtf8());
+    EXPECT_EQ(Read(kKey + ".rs2"), Numbered("A", 0, 3) + Numbered("O", 0, 2) + NumberedBytes("N", 0));
 }

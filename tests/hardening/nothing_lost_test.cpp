@@ -59,7 +59,7 @@ TEST_F(NothingLost, ConcurrentRecordingAndArchiving) {
 
     // The archiver's last round ran after every append: nothing is left unarchived.
     EXPECT_FALSE(Exists(kKey + ".rs1"));
-    EXPECT_FALSE(Exists(kKey + ".rs2.tmp~"));
+    for (const char* left : {".rs2.tmp~", ".rs2.new~", ".rs1.arc~"}) EXPECT_FALSE(Exists(kKey + left)) << left;
     const QByteArray rs2 = Read(kKey + ".rs2"), rs3 = Read(kKey + ".rs3"), log = Read("dropped");
     ASSERT_NE(rs3, "<none>") << "the archive never rotated";
     EXPECT_GT(rs3.size() / 80, kLimit);  // only an archive past the limit is moved aside
@@ -78,9 +78,9 @@ TEST_F(NothingLost, ConcurrentRecordingAndArchiving) {
 
 // Programs recording and the archiving killed at random moments, round after round, each round
 // going on from the files the last one left: every session whose recording had finished is
-// there and whole; a record that was being written when its process died is there whole or
-// not at all. Archiving killed between its copy and the deletion of ".rs1" leaves sessions in
-// both files, never in none, so a session may appear more than once but none goes missing.
+// there exactly once and whole; a record that was being written when its process died is
+// there once, whole, or not at all. An archive killed half way is finished by the next program
+// that records or archives.
 TEST_F(NothingLost, RandomKillsWhileRecordingAndArchiving) {
     constexpr int kRounds = 20, kWriters = 3;
     std::mt19937 rng(20261220);
@@ -111,8 +111,10 @@ TEST_F(NothingLost, RandomKillsWhileRecordingAndArchiving) {
             next[tag] = last + 2;  // the one in flight may or may not be there: never reused
         }
     }
-    // Whatever the last kill left, the next archiving works and takes everything.
+    // Whatever the last kill left, the viewer finishes it and the next archiving takes the rest.
+    EXPECT_TRUE(FinishInterruptedArchive(dir.path(), kKey.toUtf8()));
     if (Exists(kKey + ".rs1")) ArchiveResults(dir.path(), kKey.toUtf8(), 1000000);
+    for (const QString& f : Files()) EXPECT_TRUE(f == kKey + ".rs2" || f == "risultati.lck") << f.toStdString();
 
     const QByteArray rs2 = Read(kKey + ".rs2");
     EXPECT_FALSE(Exists(kKey + ".rs3"));
@@ -122,12 +124,12 @@ TEST_F(NothingLost, RandomKillsWhileRecordingAndArchiving) {
     size_t finished = 0;
     for (const auto& [tag, indices] : done) {
         finished += indices.size();
-        for (int i : indices) EXPECT_GE(all.Of(tag, i), 1) << tag << "-" << i << " was recorded and is lost";
+        for (int i : indices) EXPECT_EQ(all.Of(tag, i), 1) << tag << "-" << i << " was recorded and is lost";
     }
     EXPECT_GT(finished, size_t{kRounds});  // the rounds did record
     for (const auto& [id, n] : all.count) {
         EXPECT_TRUE(done[id.tag].count(id.index) || inFlight[id.tag].count(id.index)) << id.tag << "-" << id.index;
-        EXPECT_LE(n, 1 + kRounds);
+        EXPECT_EQ(n, 1) << id.tag << "-" << id.index << " is in the files more than once";
     }
     // Seen for the first time in the order they were recorded.
     for (const auto& [tag, indices] : all.order) {
@@ -162,16 +164,88 @@ struct ArchiveScene {
 
 void PrintTo(const ArchiveScene& s, std::ostream* os) { *os << s.name; }
 
-class ArchiveKillSweep : public KillSweep, public ::testing::WithParamInterface<ArchiveScene> {};
+// What the pupil or the launcher does next after an archive was killed.
+enum class Next { Append, Archive, Viewer };
+
+class ArchiveKillSweep : public KillSweep, public ::testing::WithParamInterface<ArchiveScene> {
+protected:
+    using Snapshot = std::map<QString, QByteArray>;
+    Snapshot Take() const {
+        Snapshot files;
+        for (const QString& f : Files()) files[f] = Read(f);
+        return files;
+    }
+    void Restore(const Snapshot& files) const {
+        Clear();
+        for (const auto& [name, bytes] : files) Write(name, bytes);
+    }
+    // The next step on the files a kill left, then every session that was there is in exactly
+    // one file: the ".rs1" and ".rs2" sessions once each, the ".rs3" ones once unless a rotation
+    // that went through replaced them, the new record once; nothing else is left beside.
+    void ExpectEachSessionOnce(Next next, bool rotatedAway, long stops) {
+        const ArchiveScene& s = GetParam();
+        std::vector<ResultRecord> shown;
+        switch (next) {
+        case Next::Append: AppendResultRecord(dir.path(), kKey.toUtf8(), NumberedRecord("X", 0)); break;
+        case Next::Archive:
+            // Nothing left to archive is an error of its own; the archive cut short is finished.
+            try {
+                ArchiveResults(dir.path(), kKey.toUtf8(), 3);
+            } catch (const IoError& e) {
+                EXPECT_EQ(e.FileName(), kKey + ".rs1") << "stop " << stops;
+            }
+            break;
+        case Next::Viewer:
+            // The viewer's two lists, as it reads them.
+            for (const char* ext : {".rs1", ".rs2"}) {
+                FinishInterruptedArchive(dir.path(), kKey.toUtf8());
+                if (Exists(kKey + ext)) {
+                    const auto records = ReadResultsFile(Path(kKey + ext), kKey + ext);
+                    shown.insert(shown.end(), records.begin(), records.end());
+                }
+            }
+            break;
+        }
+        Account after;
+        after.Add(Read(kKey + ".rs3"));
+        after.Add(Read(kKey + ".rs2"));
+        after.Add(Read(kKey + ".rs1"));
+        if (next == Next::Viewer) {
+            Account viewed;  // what the pupil sees is what the files hold
+            for (const ResultRecord& r : shown) {
+                const auto b = r.Encode();
+                viewed.Add(QByteArray(reinterpret_cast<const char*>(b.data()), ResultRecord::Size));
+            }
+            Account files;
+            files.Add(Read(kKey + ".rs2"));
+            files.Add(Read(kKey + ".rs1"));
+            EXPECT_EQ(viewed.count, files.count) << "stop " << stops;
+        }
+        EXPECT_EQ(after.foreign, 0);
+        Account before;
+        before.Add(s.rs1);
+        before.Add(s.rs2);
+        for (const auto& [id, n] : before.count) EXPECT_EQ(after.Of(id.tag, id.index), 1) << id.tag << id.index << " stop " << stops;
+        Account older;
+        older.Add(s.rs3);
+        for (const auto& [id, n] : older.count) EXPECT_EQ(after.Of(id.tag, id.index), rotatedAway ? 0 : 1) << "stop " << stops;
+        EXPECT_EQ(after.Of("X", 0), next == Next::Append ? 1 : 0);
+        for (const QString& f : Files())
+            EXPECT_TRUE(f == kKey + ".rs1" || f == kKey + ".rs2" || f == kKey + ".rs3" || f == "risultati.lck")
+                << f.toStdString() << " left after stop " << stops;
+    }
+};
 
 // The archive with a limit of 3, killed at each point. The files must then be in one of the
-// states the archiving passes through, and the next archiving must bring every session in.
-TEST_P(ArchiveKillSweep, EveryKillLeavesAStateArchivingCanGoOnFrom) {
+// states the archiving passes through, none of which has a session in two files, and the next
+// recording, archive or viewer must finish an archive found half done.
+TEST_P(ArchiveKillSweep, EveryKillLeavesEachSessionInOneFileAndTheNextStepFinishesIt) {
     const ArchiveScene& s = GetParam();
     const QByteArray new1 = WholeRecords(s.rs1);
     const QByteArray done2 = s.rotates ? new1 : (s.rs2 == "<none>" ? QByteArray() : s.rs2) + new1;
     const QByteArray done3 = s.rotates ? s.rs2 : s.rs3;
-    enum State { Untouched, MovedToRs3, InBothFiles, Archived };
+    const QString aside = kKey + ".rs1.arc~";
+    enum State { Untouched, SetAside, Archived };
     std::set<int> seen;
     for (long stops = 0;; ++stops) {
         ASSERT_LT(stops, 2000);
@@ -184,36 +258,29 @@ TEST_P(ArchiveKillSweep, EveryKillLeavesAStateArchivingCanGoOnFrom) {
 
         const QByteArray f1 = Read(kKey + ".rs1"), f2 = Read(kKey + ".rs2"), f3 = Read(kKey + ".rs3");
         std::vector<int> states;
-        if (f1 == s.rs1 && f2 == s.rs2 && f3 == s.rs3) states.push_back(Untouched);
-        if (s.rotates && f1 == s.rs1 && f2 == "<none>" && f3 == s.rs2) states.push_back(MovedToRs3);
-        if (f1 == s.rs1 && f2 == done2 && f3 == done3) states.push_back(InBothFiles);
+        if (f1 == s.rs1 && f2 == s.rs2 && f3 == s.rs3 && !Exists(aside)) states.push_back(Untouched);
+        if (f1 == "<none>" && Read(aside) == s.rs1 &&
+            ((f2 == s.rs2 && f3 == s.rs3) || (s.rotates && f2 == "<none>" && f3 == s.rs2)))
+            states.push_back(SetAside);
         if (f1 == "<none>" && f2 == done2 && f3 == done3) states.push_back(Archived);
         ASSERT_EQ(states.size(), 1u) << "killed at stop " << stops << ": .rs1 " << f1.size() << " bytes, .rs2 "
                                      << f2.size() << ", .rs3 " << f3.size();
         seen.insert(states[0]);
         for (const QString& f : Files())
             EXPECT_TRUE(f.startsWith(kKey + ".rs") || f == "risultati.lck") << f.toStdString();
-
         if (outcome == 1) {
             EXPECT_EQ(states[0], Archived);
+            EXPECT_EQ(Files(), (QStringList{kKey + ".rs2"} + (s.rotates || s.rs3 != "<none>" ? QStringList{kKey + ".rs3"} : QStringList{}) +
+                                QStringList{"risultati.lck"}));
             break;
         }
-        if (states[0] == Archived) continue;
-        // The launcher archives again later: every session ends up archived, the old ones too.
-        ArchiveResults(dir.path(), kKey.toUtf8(), 3);
-        Account after;
-        after.Add(Read(kKey + ".rs2"));
-        after.Add(Read(kKey + ".rs3"));
-        Account before;  // what was there, less an ".rs3" that a rotation replaces
-        before.Add(s.rs1);
-        before.Add(s.rs2);
-        if (!s.rotates) before.Add(s.rs3);
-        for (const auto& [id, n] : before.count) EXPECT_GE(after.Of(id.tag, id.index), 1) << "stop " << stops;
-        EXPECT_EQ(after.foreign, 0);
+        const Snapshot left = Take();
+        for (Next next : {Next::Append, Next::Archive, Next::Viewer}) {
+            Restore(left);
+            ExpectEachSessionOnce(next, s.rotates && (states[0] != Untouched || next == Next::Archive), stops);
+        }
     }
-    std::set<int> expected{Untouched, InBothFiles, Archived};
-    if (s.rotates) expected.insert(MovedToRs3);
-    EXPECT_EQ(seen, expected) << "the kills did not reach every step";
+    EXPECT_EQ(seen, (std::set<int>{Untouched, SetAside, Archived})) << "the kills did not reach every step";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,13 @@
 //         prints "ready" once it runs
 //     pupil DIR LINE1 LINE2 LINE3                 WritePupilFile
 //     settings DIR INDEX VALUE                    WriteSettingsRecord, every slot VALUE
+//     read-pupil DIR                              ReadPupilFile, printing line 1
+//     record DIR TAG                              what a stop records: the key from the pupil
+//                                                 file, record TAG-0 appended
+//     view DIR KEY EXT                            what the viewer reads, printing the count
+//     read-settings DIR INDEX                     ReadSettingsRecord
+//     read-suite DIR                              the voice's choice from the suite's settings
+//     write-suite DIR                             the voice's choice written there
 //
 // --stop-before stops the process (SIGSTOP) just before the first file step, for a tracer
 // that kills it after a chosen number of system calls. An IoError is printed as
@@ -18,7 +25,9 @@
 
 #include "core/ioerror.h"
 #include "core/pupil.h"
+#include "core/posixfile.h"
 #include "core/settings.h"
+#include "core/suitesettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +125,35 @@ int Run(const char* op, char** a, int n) {
     if (!std::strcmp(op, "pupil") && n >= 4) {
         StopHere();
         WritePupilFile(Arg(a[0]), {a[1], a[2], a[3]});
+        return 0;
+    }
+    if (!std::strcmp(op, "read-pupil") && n >= 1) {
+        std::printf("%s\n", ReadPupilFile(Arg(a[0])).Line1.constData());
+        return 0;
+    }
+    if (!std::strcmp(op, "record") && n >= 2) {
+        const QString dir = Arg(a[0]);
+        AppendResultRecord(dir, ResultsKey(ReadPupilFile(dir).Line1), NumberedRecord(a[1], 0));
+        return 0;
+    }
+    if (!std::strcmp(op, "view") && n >= 3) {
+        FinishInterruptedArchive(Arg(a[0]), a[1]);
+        const char* ext = a[2];
+        std::printf("%zu\n", ReadResultsFile(ResultsFilePath(Arg(a[0]), a[1], ext), ResultsFileDisplayName(a[1], ext)).size());
+        return 0;
+    }
+    if (!std::strcmp(op, "read-settings") && n >= 2) {
+        std::printf("%d\n", ReadSettingsRecord(Arg(a[0]), std::atoi(a[1])).Slot[1]);
+        return 0;
+    }
+    if (!std::strcmp(op, "read-suite") && n >= 1) {
+        std::printf("%d\n", OpenSuiteSettings(Arg(a[0]))->value(QStringLiteral("Voice/ReadAloud"), false).toBool() ? 1 : 0);
+        return 0;
+    }
+    if (!std::strcmp(op, "write-suite") && n >= 1) {
+        const auto settings = OpenSuiteSettings(Arg(a[0]));
+        settings->setValue(QStringLiteral("Voice/ReadAloud"), true);
+        SaveSuiteSettings(*settings, Arg(a[0]));
         return 0;
     }
     if (!std::strcmp(op, "settings") && n >= 3) {

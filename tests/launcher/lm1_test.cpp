@@ -61,6 +61,36 @@ TEST_F(Launcher, NameDialogLinesAreCleanedAndAWriteFailureStopsBeforeTheMenu) {
     EXPECT_EQ(w->windowTitle(), "   AnnaNeri  3B - ");
 }
 
+// A new name that cannot be written (a full disk) is not taken: the title, the results menu
+// and the pupil of the next session stay those of the file.
+TEST_F(Launcher, ANewNameThatCannotBeWrittenOnAFullDiskLeavesThePupilAsTheFileHasIt) {
+    SmallDisk disk(dir.path());
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    WritePupil("Anna Neri", "3B", "Rodari");
+    WriteFile("Anna_Ner.rs1", Numbered(2, "A"));
+    auto w = Open();
+    disk.Fill();
+    feedback.nameLine1 = "Bruno Verdi";
+    feedback.nameLine2 = "4A";
+    feedback.nameLine3 = "Collodi";
+    FromResultsMenu(*w, "cambiailnomedichieseguegliesercizi1");
+    EXPECT_EQ(errors.shown, std::vector<std::string>{"alunno.att: il disco è pieno"});
+    disk.Free();
+    EXPECT_EQ(ReadFile("alunno.att"), "Anna Neri\r\n3B\r\nRodari\r\n");
+    EXPECT_EQ(w->windowTitle(), "   Anna Neri  3B - Rodari");
+    // The menu opened again shows the same pupil and the same pupil's results.
+    Click(Button(*w, "BitBtn2"));
+    EXPECT_EQ(w->windowTitle(), "   Anna Neri  3B - Rodari");
+    EXPECT_EQ(w->ResultsKey, "Anna_Ner");
+    EXPECT_TRUE(Item(*w, "Controllagliultimirisultati1")->isEnabled());
+    // The name dialog offers the lines of the file again, and with room the new ones are taken.
+    feedback.Clear();
+    Pick(w->PopupMenu2(), Item(*w, "cambiailnomedichieseguegliesercizi1"));
+    EXPECT_EQ(feedback.calls, std::vector<std::string>{"getname|Anna Neri|3B|Rodari"});
+    EXPECT_EQ(w->windowTitle(), "   Bruno Verdi  4A - Collodi");
+    EXPECT_FALSE(Item(*w, "Controllagliultimirisultati1")->isEnabled());
+}
+
 TEST_F(Launcher, SecondButtonFirstWithoutPupilShowsTheEmptyTitleAndTheResultsMenu) {
     auto w = Open();
     Click(Button(*w, "BitBtn2"));

@@ -113,7 +113,27 @@ TEST_F(VoiceItem, ASettingsFileThatCannotBeWrittenIsReportedAndTheItemStaysOff) 
     Pick(w->PopupMenu2(), item);
     EXPECT_FALSE(item->isChecked());
     ASSERT_EQ(errors.shown.size(), 1u);
-    EXPECT_EQ(errors.shown[0], "vindolo.ini: il file non si può scrivere");
+    EXPECT_EQ(errors.shown[0], "vindolo.ini: il nome indica una cartella, non un file");
+}
+
+TEST_F(VoiceItem, OnAFullDiskTheChoiceIsNotKeptAndTheBoxSaysTheDiskIsFull) {
+    SmallDisk disk(dir.path());
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    disk.Fill();
+    auto w = Open();
+    QAction* item = Item(*w, "Leggiadaltavocedomandeerisposte1");
+    OpenResultsMenu(*w);
+    Pick(w->PopupMenu2(), item);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(errors.shown, std::vector<std::string>{"vindolo.ini: il disco è pieno"});
+    EXPECT_FALSE(StoredChoice().isValid());
+    // With room again the same pick keeps the choice.
+    disk.Free();
+    errors.shown.clear();
+    OpenResultsMenu(*w);
+    Pick(w->PopupMenu2(), item);
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(StoredChoice().toBool());
 }
 
 TEST_F(VoiceItem, WithTheVoiceOnTheNameDialogSaysItsTitleAndWithItOffNothing) {

@@ -12,6 +12,7 @@
 #include "var1.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
@@ -775,6 +776,34 @@ TEST_F(WorksheetTest, PrintingRecordsNothingAndKeepsTheChoicesInTheSuitesOwnFile
     EXPECT_EQ(again.Choice(), Choice(Ulmo, 2, 5));
     Choose(again.RadioGroup1->Button(Quattro));
     EXPECT_EQ(again.Choice(), Choice(Quattro, 0, 5));
+}
+
+// On a full disk the choices cannot be kept: the box says why, and the sheet is printed all
+// the same. The next window then starts from the choices last kept.
+TEST_F(WorksheetTest, ChoicesThatCannotBeKeptOnAFullDiskAreSaidAndTheSheetIsPrinted) {
+    SmallDisk disk(dir.path(), 512);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    WritePupil("Giulia Rossi", "3B");
+    {
+        Tschede1f& s = Sheets();
+        disk.Fill();
+        s.SetChoice(Choice(Ulmo, 2, 5));
+        random.Push(9);
+        QTemporaryDir elsewhere;  // the printer's spool is not on the full disk
+        printers.pdfPath = elsewhere.filePath(QStringLiteral("sheet.pdf"));
+        Click(s.stampabtn);
+        EXPECT_EQ(errors.shown, std::vector<std::string>{"vindolo.ini: il disco è pieno"});
+        disk.Free();
+        EXPECT_GT(QFileInfo(printers.pdfPath).size(), 0);
+        errors.shown.clear();
+        disk.Fill();
+        s.close();
+        EXPECT_EQ(errors.shown, std::vector<std::string>{"vindolo.ini: il disco è pieno"});
+        disk.Free();
+    }
+    EXPECT_FALSE(Exists(SuiteSettingsFileName));
+    launcher.reset();
+    EXPECT_EQ(Sheets().Choice(), Choice(Contarello, 0, 2));
 }
 
 TEST_F(WorksheetTest, ADamagedOrMissingSettingsFileGivesTheFirstChoices) {

@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 int ScriptedRandom::Random(int n) {
     asked.push_back(n);
@@ -199,4 +202,68 @@ std::vector<std::string> SqlRows(const QString& path, const QString& sql) {
     }
     QSqlDatabase::removeDatabase(name);
     return rows;
+}
+
+SmallDisk::SmallDisk(const QString& folder, int kilobytes) : folder_(folder) {
+    QDir d(folder);
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const QString& name : d.entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(d.filePath(name));
+        if (f.open(QIODevice::ReadOnly)) files.emplace_back(name, f.readAll());
+    }
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0777";
+    if (::mount("vindolo-test", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0) {
+        why_ = std::string("no small file system can be mounted here: ") + std::strerror(errno);
+        return;
+    }
+    mounted_ = true;
+    for (const auto& [name, bytes] : files) {
+        QFile f(d.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) ADD_FAILURE() << "cannot copy " << name.toStdString();
+    }
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+}
+
+void SmallDisk::Fill() {
+    QFile filler(QDir(folder_).filePath(QStringLiteral("filler~")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        ADD_FAILURE() << "cannot make the filler";
+        return;
+    }
+    // Whole pages first, then single bytes for the last part of a page.
+    for (const qsizetype block : {qsizetype{4096}, qsizetype{1}}) {
+        const QByteArray bytes(block, 'f');
+        while (filler.write(bytes) == block) {
+        }
+    }
+}
+
+void SmallDisk::Free() { QFile::remove(QDir(folder_).filePath(QStringLiteral("filler~"))); }
+
+StalledLockHolder::StalledLockHolder(const QString& lockPath) : process_(new QProcess) {
+    // flock keeps the lock (--close: its command does not) while the command waits for the end
+    // of its input, which Release gives.
+    process_->start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), QStringLiteral("--close"), lockPath,
+                                              QStringLiteral("sh"), QStringLiteral("-c"),
+                                              QStringLiteral("echo held; exec cat >/dev/null")});
+    holding_ = process_->waitForReadyRead(30000) && process_->readAll().startsWith("held");
+}
+
+StalledLockHolder::~StalledLockHolder() {
+    Release();
+    delete process_;
+}
+
+void StalledLockHolder::Release() {
+    if (process_->state() == QProcess::NotRunning) return;
+    process_->closeWriteChannel();
+    if (!process_->waitForFinished(30000)) {
+        process_->kill();
+        process_->waitForFinished(30000);
+    }
+    holding_ = false;
 }

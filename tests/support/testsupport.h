@@ -10,6 +10,7 @@
 #include "voice/voice.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -185,3 +186,42 @@ std::vector<std::string> SqlRows(const QString& path, const QString& sql);
 
 // 80 bytes of a settings record with the given slots, the others zero.
 QByteArray SettingsBytes(std::initializer_list<std::pair<int, int32_t>> slotValues);
+
+// A real full disk: a small memory file system (tmpfs) mounted over a folder for the life of
+// the object, the folder's files copied onto it first, so that everything that used the folder
+// goes on using it. Mounting needs the right to (root); where it is refused, Mounted() is
+// false and Why() says why, for the test to skip.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder, int kilobytes = 64);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    // Takes every free block with a file of its own; Free gives them back.
+    void Fill();
+    void Free();
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Another program that takes a lock file and then stalls, as one hung on a file server does:
+// flock(1) holding it around a sleep, until Release or the end of the object.
+class StalledLockHolder {
+public:
+    explicit StalledLockHolder(const QString& lockPath);
+    ~StalledLockHolder();
+    StalledLockHolder(const StalledLockHolder&) = delete;
+    StalledLockHolder& operator=(const StalledLockHolder&) = delete;
+    // True once the lock is taken.
+    bool Holding() const { return holding_; }
+    void Release();
+
+private:
+    QProcess* process_;
+    bool holding_ = false;
+};

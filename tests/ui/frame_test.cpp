@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 #include "ui/frame.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -211,6 +212,30 @@ TEST_F(FrameTest, FailedRecordingKeepsTheWindowAndTheCountersAndStopCanBePressed
     WritePupil("anna");
     QTest::mouseClick(window->stopbtn, Qt::LeftButton);
     EXPECT_EQ(DecodeResults(ReadFile("anna.rs1")).at(0).QuestionCount, 2);
+    EXPECT_EQ(quits, 1);
+}
+
+// Another program holds the results and stalls: stop answers within a few seconds, the pupil
+// stays in the exercise, and once the other program lets go the session is recorded once.
+TEST_F(FrameTest, StopWhileAnotherProgramHoldsTheResultsSaysSoAndKeepsThePupilHere) {
+    WritePupil("anna");
+    StalledLockHolder holder(Path("risultati.lck"));
+    ASSERT_TRUE(holder.Holding());
+    Make();
+    window->Start();
+    random.Push({0});
+    window->CheckAnswer();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window->stopbtn, Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_EQ(errors.shown, std::vector<std::string>{"risultati.lck: I risultati sono in uso da un altro programma: riprova."});
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(core->session.QuestionCount, 1);
+    EXPECT_FALSE(Exists("anna.rs1"));
+    holder.Release();
+    QTest::mouseClick(window->stopbtn, Qt::LeftButton);
+    EXPECT_EQ(DecodeResults(ReadFile("anna.rs1")).size(), 1u);
     EXPECT_EQ(quits, 1);
 }
 

@@ -448,6 +448,40 @@ TEST(Vd1Name, PastedLineBreaksAndControlsAreKeptOutAndLinesStopAt255) {
     EXPECT_EQ(lines.flag, 1);
 }
 
+// The first line names the results files: "/" cannot be in a file name, so the field keeps it
+// out however it comes and says why; the rest of what was typed stays, and the class may
+// hold "/".
+TEST(Vd1Name, TheNameRefusesWhatNoResultsFileCanHoldAndSaysWhy) {
+    Lines lines{"", "", ""};
+    AskName(lines, [](QDialog* d) {
+        auto* hint = d->findChild<QLabel*>(QStringLiteral("nameHint"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FALSE(hint->isVisible());
+        Type(Field(d, 1), QStringLiteral("Anna/Bea Rossi"));
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("AnnaBea Rossi"));
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), QStringLiteral("Nel nome non si può usare il segno «/»."));
+        QGuiApplication::clipboard()->setText(QStringLiteral(" a/b/"));
+        QTest::keyClick(Field(d, 1), Qt::Key_End);
+        QTest::keyClick(Field(d, 1), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("AnnaBea Rossi ab"));
+        Type(Field(d, 2), QStringLiteral("3/B"));
+        EXPECT_EQ(Field(d, 2)->text(), QStringLiteral("3/B"));
+        CloseBy(d, Close::ClickOk);
+    });
+    EXPECT_EQ(lines.l1, QByteArray("AnnaBea Rossi ab"));
+    EXPECT_EQ(lines.l2, QByteArray("3/B"));
+    // A name kept from before with "/" in it is offered without, and the dialog says why.
+    Lines kept{"Anna/Bea", "3/B", ""};
+    AskName(kept, [](QDialog* d) {
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("AnnaBea"));
+        EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("nameHint"))->isVisible());
+        EXPECT_EQ(Field(d, 2)->text(), QStringLiteral("3/B"));
+        CloseBy(d, Close::Enter);
+    });
+    EXPECT_EQ(kept.l1, QByteArray("AnnaBea"));
+}
+
 TEST(Vd1Name, AKeyHeldSinceBeforeTypesNothingWhileOnePressedInTheFieldRepeats) {
     Lines lines{"Giulia Rossi", "", ""};
     AskName(lines, [](QDialog* d) {

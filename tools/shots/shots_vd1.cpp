@@ -61,6 +61,11 @@ const ShotScene vd1Scene("vd1", [](Shot& shot) {
         uint8_t flag = 1;
         fb->getname(l1, l2, l3, flag);
     });
+    Snap(shot, QStringLiteral("getname-refused"), [&] {
+        QByteArray l1("Anna/Bea Rossi"), l2("3/B"), l3("Scuola Collodi");
+        uint8_t flag = 1;
+        fb->getname(l1, l2, l3, flag);
+    });
     Snap(shot, QStringLiteral("getname-empty"), [&] {
         QByteArray l1, l2, l3;
         uint8_t flag = 1;
