@@ -10,6 +10,7 @@
 #include "core/settings.h"
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -42,7 +43,42 @@ const ErrorCase kErrors[] = {
     {EACCES, "accesso negato: mancano i permessi"},
 };
 
-// The files of a scene, by name; "<none>" is never laid.
+// How many calls of the file layer step makes.
+template <class Step>
+int CallsOf(Step&& step) {
+    ChosenFaults count;
+    InjectFileFaults inject(count);
+    step();
+    return count.calls;
+}
+
+// Runs body for each of the calls failing in turn, with each error, refused and after acting;
+// body lays the files, runs the step through Fail and looks at what it left.
+template <class Body>
+void ForEachFault(int calls, Body&& body) {
+    for (int at = 0; at < calls; ++at)
+        for (const ErrorCase& err : kErrors)
+            for (const bool partly : {false, true})
+                body(at, FileFaults::Fault{err.error, partly}, err,
+                     "call " + std::to_string(at) + ", error " + std::to_string(err.error) + (partly ? " after acting" : " refused"));
+}
+
+// The step with the call numbered at failing: the error it threw, if any.
+template <class Step>
+std::optional<IoError> Fail(int at, FileFaults::Fault fault, Step&& step) {
+    ChosenFaults faults;
+    faults.at = at;
+    faults.fault = fault;
+    try {
+        InjectFileFaults inject(faults);
+        step();
+    } catch (const IoError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+// The files of a scene, by name.
 using FileSet = std::map<QString, QByteArray>;
 
 class FileFaultsTest : public PupilDir {
@@ -91,49 +127,33 @@ class AppendFaults : public FileFaultsTest, public ::testing::WithParamInterface
 TEST_P(AppendFaults, EveryFailedStepLeavesTheSessionOutAndTheNextStopRecordsItOnce) {
     const AppendScene& scene = GetParam();
     const ResultRecord session = NumberedRecord("X", 0);
+    const auto record = [&] { AppendResultRecord(dir.path(), kKey.toUtf8(), session); };
     Lay(scene.files);
-    ChosenFaults count;
-    {
-        InjectFileFaults inject(count);
-        AppendResultRecord(dir.path(), kKey.toUtf8(), session);
-    }
-    ASSERT_GT(count.calls, 5);
+    const int calls = CallsOf(record);
+    ASSERT_GT(calls, 5);
     int failed = 0;
-    for (int at = 0; at < count.calls; ++at) {
-        for (const ErrorCase& err : kErrors) {
-            for (const bool partly : {false, true}) {
-                const std::string where = "call " + std::to_string(at) + ", error " + std::to_string(err.error) +
-                                          (partly ? " after acting" : " refused");
-                Lay(scene.files);
-                ChosenFaults faults;
-                faults.at = at;
-                faults.fault = {err.error, partly};
-                bool threw = false;
-                try {
-                    InjectFileFaults inject(faults);
-                    AppendResultRecord(dir.path(), kKey.toUtf8(), session);
-                } catch (const IoError& e) {
-                    threw = true;
-                    ++failed;
-                    EXPECT_EQ(e.Reason(), err.reason) << where;
-                    EXPECT_TRUE(e.Note().isEmpty()) << where << ": a single failure is always taken back";
-                    EXPECT_TRUE(e.FileName() == kKey + ".rs1" || e.FileName() == "risultati.lck")
-                        << e.FileName().toStdString() << ", " << where;
-                }
-                Account now;
-                for (const char* ext : {".rs3", ".rs2", ".rs1"}) now.Add(Read(kKey + ext));
-                EXPECT_EQ(now.Of("X", 0), threw ? 0 : 1) << where;
-                if (threw && !scene.files.count(kKey + ".rs1")) {
-                    EXPECT_FALSE(NameTaken(Path(kKey + ".rs1"))) << where << ": a first recording left its file";
-                }
-                // The pupil presses stop again.
-                if (threw) AppendResultRecord(dir.path(), kKey.toUtf8(), session);
-                FinishInterruptedArchive(dir.path(), kKey.toUtf8());
-                ExpectEachOnce(scene.files, 1, false, where);
-                ExpectOnlyResultsFiles(where);
-            }
+    ForEachFault(calls, [&](int at, FileFaults::Fault fault, const ErrorCase& err, const std::string& where) {
+        Lay(scene.files);
+        const std::optional<IoError> e = Fail(at, fault, record);
+        if (e) {
+            ++failed;
+            EXPECT_EQ(e->Reason(), err.reason) << where;
+            EXPECT_TRUE(e->Note().isEmpty()) << where << ": a single failure is always taken back";
+            EXPECT_TRUE(e->FileName() == kKey + ".rs1" || e->FileName() == "risultati.lck")
+                << e->FileName().toStdString() << ", " << where;
         }
-    }
+        Account now;
+        for (const char* ext : {".rs3", ".rs2", ".rs1"}) now.Add(Read(kKey + ext));
+        EXPECT_EQ(now.Of("X", 0), e ? 0 : 1) << where;
+        if (e && !scene.files.count(kKey + ".rs1")) {
+            EXPECT_FALSE(NameTaken(Path(kKey + ".rs1"))) << where << ": a first recording left its file";
+        }
+        // The pupil presses stop again.
+        if (e) record();
+        FinishInterruptedArchive(dir.path(), kKey.toUtf8());
+        ExpectEachOnce(scene.files, 1, false, where);
+        ExpectOnlyResultsFiles(where);
+    });
     EXPECT_GT(failed, 0);
 }
 
@@ -177,55 +197,37 @@ class ArchiveFaults : public FileFaultsTest, public ::testing::WithParamInterfac
 // the sessions are never in two files, and the next press archives them all once.
 TEST_P(ArchiveFaults, EveryFailedStepKeepsTheSessionsInOneFileAndTheNextArchiveTakesThemOnce) {
     const ArchiveScene& scene = GetParam();
+    const auto archive = [&] { ArchiveResults(dir.path(), kKey.toUtf8(), 3); };
     Lay(scene.files);
-    ChosenFaults count;
-    {
-        InjectFileFaults inject(count);
-        ArchiveResults(dir.path(), kKey.toUtf8(), 3);
-    }
+    const int calls = CallsOf(archive);
     for (const auto& [name, bytes] : scene.archived) EXPECT_EQ(Read(name), bytes) << name.toStdString();
     ExpectOnlyResultsFiles("a clean archive");
-    ASSERT_GT(count.calls, 10);
-    for (int at = 0; at < count.calls; ++at) {
-        for (const ErrorCase& err : kErrors) {
-            for (const bool partly : {false, true}) {
-                const std::string where = "call " + std::to_string(at) + ", error " + std::to_string(err.error) +
-                                          (partly ? " after acting" : " refused");
-                Lay(scene.files);
-                ChosenFaults faults;
-                faults.at = at;
-                faults.fault = {err.error, partly};
-                bool threw = false;
-                try {
-                    InjectFileFaults inject(faults);
-                    ArchiveResults(dir.path(), kKey.toUtf8(), 3);
-                } catch (const IoError& e) {
-                    threw = true;
-                    EXPECT_EQ(e.Reason(), err.reason) << where;
-                    EXPECT_TRUE(e.FileName().startsWith(kKey + ".rs") || e.FileName() == "risultati.lck")
-                        << e.FileName().toStdString() << ", " << where;
-                }
-                if (threw) {
-                    // Still to be archived, all of it, where the pupil can press again.
-                    EXPECT_EQ(Read(kKey + ".rs1"), scene.files.at(kKey + ".rs1")) << where;
-                } else {
-                    EXPECT_FALSE(Exists(kKey + ".rs1")) << where;
-                }
-                // In one file each; a rotation may have gone through before a later step failed.
-                const bool rotated = scene.rotates && Read(kKey + ".rs3") != scene.files.at(kKey + ".rs3");
-                ExpectEachOnce(scene.files, 0, rotated, where);
-                // The pupil presses again (or, archived, opens the viewer).
-                if (Exists(kKey + ".rs1")) {
-                    ArchiveResults(dir.path(), kKey.toUtf8(), 3);
-                } else {
-                    EXPECT_TRUE(FinishInterruptedArchive(dir.path(), kKey.toUtf8())) << where;
-                }
-                EXPECT_FALSE(Exists(kKey + ".rs1")) << where;
-                for (const auto& [name, bytes] : scene.archived) EXPECT_EQ(Read(name), bytes) << name.toStdString() << ", " << where;
-                ExpectOnlyResultsFiles(where);
-            }
+    ASSERT_GT(calls, 10);
+    ForEachFault(calls, [&](int at, FileFaults::Fault fault, const ErrorCase& err, const std::string& where) {
+        Lay(scene.files);
+        const std::optional<IoError> e = Fail(at, fault, archive);
+        if (e) {
+            EXPECT_EQ(e->Reason(), err.reason) << where;
+            EXPECT_TRUE(e->FileName().startsWith(kKey + ".rs") || e->FileName() == "risultati.lck")
+                << e->FileName().toStdString() << ", " << where;
+            // Still to be archived, all of it, where the pupil can press again.
+            EXPECT_EQ(Read(kKey + ".rs1"), scene.files.at(kKey + ".rs1")) << where;
+        } else {
+            EXPECT_FALSE(Exists(kKey + ".rs1")) << where;
         }
-    }
+        // In one file each; a rotation may have gone through before a later step failed.
+        const bool rotated = scene.rotates && Read(kKey + ".rs3") != scene.files.at(kKey + ".rs3");
+        ExpectEachOnce(scene.files, 0, rotated, where);
+        // The pupil presses again (or, archived, opens the viewer).
+        if (Exists(kKey + ".rs1")) {
+            archive();
+        } else {
+            EXPECT_TRUE(FinishInterruptedArchive(dir.path(), kKey.toUtf8())) << where;
+        }
+        EXPECT_FALSE(Exists(kKey + ".rs1")) << where;
+        for (const auto& [name, bytes] : scene.archived) EXPECT_EQ(Read(name), bytes) << name.toStdString() << ", " << where;
+        ExpectOnlyResultsFiles(where);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
