@@ -44,6 +44,7 @@ QString StepWords(FileStep step) {
     case FileStep::Rename: return QStringLiteral("lo spostamento del file non \u00E8 riuscito");
     case FileStep::Unlink: return QStringLiteral("la cancellazione del file non \u00E8 riuscita");
     case FileStep::Lock: return QStringLiteral("il blocco del file non \u00E8 riuscito");
+    case FileStep::Other: break;
     }
     return QStringLiteral("l'operazione sul file non \u00E8 riuscita");
 }

@@ -8,7 +8,7 @@
 
 // The kinds of system call a file step makes: what a reason names when the system's error has
 // no sentence of its own, and what the file layer's seam tells apart (posixfile.h).
-enum class FileStep { Open, Stat, Read, Write, Sync, Close, Truncate, Rename, Unlink, Lock };
+enum class FileStep { Open, Stat, Read, Write, Sync, Close, Truncate, Rename, Unlink, Lock, Other };
 
 class IoError : public std::runtime_error {
 public:
@@ -16,7 +16,7 @@ public:
 
     // From a failed system call: errno's value turned into Italian; an error without a
     // sentence of its own says which step failed.
-    static IoError FromErrno(const QString& fileName, int err, FileStep step);
+    static IoError FromErrno(const QString& fileName, int err, FileStep step = FileStep::Other);
     // An error whose text is the whole message, without the file's name in front (the results
     // kept busy by another program).
     static IoError Whole(const QString& fileName, const QString& message);
@@ -39,7 +39,7 @@ private:
 
 // The Italian wording of a system error number (the machines have no Italian locale). An
 // error without a sentence of its own says which step failed, and the number.
-QString ItalianSystemMessage(int err, FileStep step);
+QString ItalianSystemMessage(int err, FileStep step = FileStep::Other);
 
 // Reasons of our own, for failures that are not system errors.
 namespace IoReason {

@@ -31,32 +31,32 @@ const KindCase kKinds[] = {
 
 // How a step takes the odd file: refused with its reason, or taken in its stride (the lock file
 // serves as a lock whatever it is; settings that cannot be read are the defaults).
-enum class Answer { Refused, Works, WorksUnlessItLoops };
+enum class Outcome { Refused, Works, WorksUnlessItLoops };
 
 struct StepCase {
     const char* name;
     const char* file;  // what is put in the data file's place
     QStringList args;  // results_helper's operation; "DIR" stands for the folder
-    Answer answer;
+    Outcome answer;
     const char* out;  // what a step that works prints
 };
 
 const StepCase kSteps[] = {
-    {"LauncherReadsThePupil", "alunno.att", {"read-pupil", "DIR"}, Answer::Refused, ""},
-    {"StopReadsThePupil", "alunno.att", {"record", "DIR", "X"}, Answer::Refused, ""},
-    {"StopRecords", "Anna.rs1", {"record", "DIR", "X"}, Answer::Refused, ""},
-    {"ViewerShowsTheLatest", "Anna.rs1", {"view", "DIR", "Anna", ".rs1"}, Answer::Refused, ""},
-    {"ArchiveReadsTheLatest", "Anna.rs1", {"archive", "DIR", "Anna", "500"}, Answer::Refused, ""},
-    {"ViewerShowsTheArchive", "Anna.rs2", {"view", "DIR", "Anna", ".rs2"}, Answer::Refused, ""},
-    {"ArchiveReadsTheArchive", "Anna.rs2", {"archive", "DIR", "Anna", "500"}, Answer::Refused, ""},
-    {"ReadingTheOlderArchive", "Anna.rs3", {"view", "DIR", "Anna", ".rs3"}, Answer::Refused, ""},
-    {"RotationReplacesTheOlderArchive", "Anna.rs3", {"archive", "DIR", "Anna", "3"}, Answer::Refused, ""},
-    {"SetupReadsItsChoices", "lm1.ini", {"read-settings", "DIR", "4"}, Answer::Refused, ""},
-    {"SetupWritesItsChoices", "lm1.ini", {"settings", "DIR", "4", "7"}, Answer::Refused, ""},
-    {"ProgramReadsTheVoiceChoice", "vindolo.ini", {"read-suite", "DIR"}, Answer::Works, "0\n"},
-    {"LauncherWritesTheVoiceChoice", "vindolo.ini", {"write-suite", "DIR"}, Answer::Refused, ""},
-    {"StopTakesTheLock", "risultati.lck", {"record", "DIR", "X"}, Answer::Works, ""},
-    {"ArchiveTakesTheLock", "risultati.lck", {"archive", "DIR", "Anna", "500"}, Answer::WorksUnlessItLoops, ""},
+    {"LauncherReadsThePupil", "alunno.att", {"read-pupil", "DIR"}, Outcome::Refused, ""},
+    {"StopReadsThePupil", "alunno.att", {"record", "DIR", "X"}, Outcome::Refused, ""},
+    {"StopRecords", "Anna.rs1", {"record", "DIR", "X"}, Outcome::Refused, ""},
+    {"ViewerShowsTheLatest", "Anna.rs1", {"view", "DIR", "Anna", ".rs1"}, Outcome::Refused, ""},
+    {"ArchiveReadsTheLatest", "Anna.rs1", {"archive", "DIR", "Anna", "500"}, Outcome::Refused, ""},
+    {"ViewerShowsTheArchive", "Anna.rs2", {"view", "DIR", "Anna", ".rs2"}, Outcome::Refused, ""},
+    {"ArchiveReadsTheArchive", "Anna.rs2", {"archive", "DIR", "Anna", "500"}, Outcome::Refused, ""},
+    {"ReadingTheOlderArchive", "Anna.rs3", {"view", "DIR", "Anna", ".rs3"}, Outcome::Refused, ""},
+    {"RotationReplacesTheOlderArchive", "Anna.rs3", {"archive", "DIR", "Anna", "3"}, Outcome::Refused, ""},
+    {"SetupReadsItsChoices", "lm1.ini", {"read-settings", "DIR", "4"}, Outcome::Refused, ""},
+    {"SetupWritesItsChoices", "lm1.ini", {"settings", "DIR", "4", "7"}, Outcome::Refused, ""},
+    {"ProgramReadsTheVoiceChoice", "vindolo.ini", {"read-suite", "DIR"}, Outcome::Works, "0\n"},
+    {"LauncherWritesTheVoiceChoice", "vindolo.ini", {"write-suite", "DIR"}, Outcome::Refused, ""},
+    {"StopTakesTheLock", "risultati.lck", {"record", "DIR", "X"}, Outcome::Works, ""},
+    {"ArchiveTakesTheLock", "risultati.lck", {"archive", "DIR", "Anna", "500"}, Outcome::WorksUnlessItLoops, ""},
 };
 
 const QByteArray kPupil = "Anna\r\n3B\r\nScuola Rodari\r\n";
@@ -106,7 +106,7 @@ TEST_P(OddFile, IsAnsweredAtOnceAndChangesNothing) {
     const HelperRun r = RunProcess(QStringLiteral(RESULTS_HELPER), args, 20000);
     ASSERT_NE(r.err, "timed out") << "the step waited on the " << kind.name << " for " << clock.elapsed() << " ms";
 
-    const bool refused = step.answer == Answer::Refused || (step.answer == Answer::WorksUnlessItLoops && kind.kind == Kind::LinkLoop);
+    const bool refused = step.answer == Outcome::Refused || (step.answer == Outcome::WorksUnlessItLoops && kind.kind == Kind::LinkLoop);
     if (refused) {
         ASSERT_EQ(r.exitCode, 3) << r.out.toStdString() << r.err.toStdString();
         EXPECT_EQ(r.ErrorFile(), step.file);
