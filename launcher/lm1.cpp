@@ -154,10 +154,13 @@ void Tlumetto1::RefreshResultsMenu() {
     // An archive cut short is finished before the items look at the files: its sessions may be
     // in none of the three until then.
     FinishInterruptedArchive(dir, ResultsKey);
-    // A key that names no acceptable file ("/" among its characters) has no results files.
+    // A key that names no acceptable file ("/" among its characters) has no results files. A
+    // file without a whole session (a first recording cut short) would show an empty grid;
+    // what is not a file at all is left for the viewer to say.
     const auto exists = [&](const char* extension) {
         try {
-            return QFileInfo::exists(ResultsFilePath(dir, ResultsKey, extension));
+            const QFileInfo info(ResultsFilePath(dir, ResultsKey, extension));
+            return info.exists() && (!info.isFile() || info.size() >= ResultRecord::Size);
         } catch (const IoError&) {
             return false;
         }

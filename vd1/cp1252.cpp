@@ -49,6 +49,8 @@ QByteArray ToCp1252(const QString& text) {
     return out;
 }
 
+bool InCp1252(QChar c) { return !c.isSurrogate() && (c == u'?' || ToByte(c.unicode()) != '?'); }
+
 QString FromCText(const char* text) {
     if (!text) return QString();
     return FromCp1252(QByteArray(text, static_cast<qsizetype>(strnlen(text, 255))));

@@ -14,6 +14,9 @@ QString FromCp1252(const QByteArray& bytes);
 // Unicode to Windows-1252; a character the code page cannot hold becomes "?".
 QByteArray ToCp1252(const QString& text);
 
+// True when the code page holds c (a half of a character beyond the BMP it never holds).
+bool InCp1252(QChar c);
+
 // A zero-terminated text of the interface: at most 255 bytes are read, a null pointer is empty.
 QString FromCText(const char* text);
 

@@ -48,37 +48,47 @@ bool IsControl(QChar c) {
 }
 
 // Keeps control characters and line breaks out of a name field, whichever way they come in
-// (typed, pasted, dropped): a line break would split the line in the pupil file. A field may
-// refuse more characters; each time one is kept out, refused runs.
+// (typed, pasted, dropped): a line break would split the line in the pupil file. The first
+// line keeps out as well what the results files' names cannot hold, and tells refused the last
+// character it kept out.
 class LineFilter : public QValidator {
 public:
-    explicit LineFilter(QObject* parent, QString notAllowed = {}, std::function<void()> refused = {})
-        : QValidator(parent), notAllowed_(std::move(notAllowed)), refused_(std::move(refused)) {}
+    explicit LineFilter(QObject* parent, std::function<void(const QString&)> refused = {})
+        : QValidator(parent), refused_(std::move(refused)) {}
     State validate(QString& input, int& pos) const override {
         QString kept;
         kept.reserve(input.size());
         int cursor = pos;
-        bool refusedOne = false;
+        QString refusedOne;
         for (qsizetype i = 0; i < input.size(); ++i) {
-            const bool notAllowed = notAllowed_.contains(input.at(i));
+            // A character beyond the BMP is two halves, taken or refused together.
+            const qsizetype n = input.at(i).isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate() ? 2 : 1;
+            const QString c = input.mid(i, n);
+            const bool notAllowed = refused_ && !NameDialog::NameMayHold(c);
             if (IsControl(input.at(i)) || notAllowed) {
-                refusedOne = refusedOne || notAllowed;
-                if (i < pos) --cursor;
+                if (notAllowed) refusedOne = c;
+                if (i < pos) cursor -= static_cast<int>(std::min<qsizetype>(n, pos - i));
             } else {
-                kept.append(input.at(i));
+                kept.append(c);
             }
+            i += n - 1;
         }
         kept.truncate(NameDialog::kMaxLine);
         input = kept;
         pos = std::clamp<int>(cursor, 0, static_cast<int>(kept.size()));
-        if (refusedOne && refused_) refused_();
+        if (!refusedOne.isEmpty()) refused_(refusedOne);
         return Acceptable;
     }
 
 private:
-    QString notAllowed_;
-    std::function<void()> refused_;
+    std::function<void(const QString&)> refused_;
 };
+
+// What the dialog says when the name keeps a character out.
+QString RefusedWords(const QString& c) {
+    return QStringLiteral("Nel nome non si pu\u00F2 usare \u00AB%1\u00BB: i risultati non si potrebbero salvare.").arg(c);
+}
+
 
 }  // namespace
 
@@ -631,7 +641,7 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
     const int fieldWidth = std::min(look_.Px(440), look_.TextWidth() - labelWidth - look_.Px(16));
     // The first line names the pupil's results files: a character that no file name can hold
     // is refused as it is typed, and the dialog says why.
-    auto* why = new QLabel(QStringLiteral("Nel nome non si pu\u00F2 usare il segno \u00AB/\u00BB."), this);
+    auto* why = new QLabel(RefusedWords(QStringLiteral("/")), this);
     why->setObjectName(QStringLiteral("nameHint"));
     why->setFont(look_.Font(20));
     why->setAlignment(Qt::AlignCenter);
@@ -644,7 +654,10 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
     why->setSizePolicy(hintPolicy);
     why->hide();
     auto* filter = new LineFilter(this);
-    auto* nameFilter = new LineFilter(this, QString::fromLatin1(kNotInName), [why] { why->show(); });
+    auto* nameFilter = new LineFilter(this, [why](const QString& c) {
+        why->setText(RefusedWords(c));
+        why->show();
+    });
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(QString::fromUtf8(kLabels[i]), this);
         label->setFont(labelFont);
@@ -660,9 +673,9 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
         field->setValidator(i == 0 ? nameFilter : filter);
         QString text = CleanLine(lines[i]);
         // A name kept from before that no file could hold is shown as it can be kept.
-        if (i == 0 && text.contains(QLatin1Char('/'))) {
-            text.remove(QLatin1Char('/'));
-            why->show();
+        if (i == 0) {
+            int end = static_cast<int>(text.size());
+            nameFilter->validate(text, end);
         }
         field->setText(text);
         field->setFixedWidth(fieldWidth);
@@ -698,6 +711,13 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
     fields_[0]->setFocus();
     AllowHeldKeysInFields();
     Finish();
+}
+
+bool NameDialog::NameMayHold(const QString& c) {
+    if (c == QLatin1String("/")) return false;
+    for (QChar half : c)
+        if (!InCp1252(half)) return false;
+    return true;
 }
 
 std::array<QString, 3> NameDialog::Lines() const {

@@ -167,8 +167,9 @@ public:
     NameDialog(QWidget* parent, const std::array<QString, 3>& lines);
     std::array<QString, 3> Lines() const;
     static constexpr int kMaxLine = 255;
-    // What the first line may not hold: its first characters name the results files.
-    static constexpr const char* kNotInName = "/";
+    // Whether the first line may hold the character c (one or two UTF-16 halves): its first
+    // characters name the results files, which cannot hold "/" nor what Windows-1252 has not.
+    static bool NameMayHold(const QString& c);
 
 private:
     std::array<QLineEdit*, 3> fields_{};

@@ -136,14 +136,22 @@ void RemoveLeftover(const QString& path) {
     if (NameTaken(path) && WhyNotAFile(path).isEmpty()) RemoveFile(path);
 }
 
+// The same where what is left must be gone before the archive goes on: a new archive or an
+// aside file of an earlier one would be taken for this one's if the archive were cut short.
+void RemoveBeforeArchiving(const QString& path, const QString& shown) {
+    if (!NameTaken(path, shown)) return;
+    if (const QString why = WhyNotAFile(path); !why.isEmpty()) throw IoError(shown, why);
+    if (const int err = RemoveFile(path)) throw IoError::FromErrno(shown, err, FileStep::Unlink);
+}
+
 // Brings an archive that was cut short (the launcher killed, the power gone) to its end, with
 // the results lock held. Sessions set aside are in the new archive once it is in place: until
 // then it is put in place, and then the aside file goes. An archive cut short before anything
 // was moved leaves only its new archive beside, which goes.
 void FinishArchiveLocked(const ResultsFiles& f) {
     if (!NameTaken(f.aside, f.name1)) {
-        RemoveLeftover(f.grownArchive);
-        RemoveLeftover(f.newArchive);
+        RemoveBeforeArchiving(f.grownArchive, f.name2);
+        RemoveBeforeArchiving(f.newArchive, f.name2);
         return;
     }
     if (NameTaken(f.newArchive, f.name2)) {
@@ -153,9 +161,9 @@ void FinishArchiveLocked(const ResultsFiles& f) {
         RenameFile(f.grownArchive, f.rs2, f.name2);
     }
     SyncFolderOf(f.rs2);
-    // The sessions are in the archive now; an aside file that cannot go is replaced by the
-    // next archive's own.
-    RemoveFile(f.aside);
+    // The sessions are in the archive now. An aside file that cannot go stops the next archive
+    // before it begins (it asks for this one to be finished again first).
+    RemoveBeforeArchiving(f.aside, f.name1);
 }
 
 // Writes the new archive beside, whole and synced; nothing is left of it when that fails.

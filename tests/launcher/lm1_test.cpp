@@ -123,6 +123,7 @@ struct ItemsCase {
     const char* name;
     bool pupil, rs1, rs2, rs3;
     bool latest, previous, progress;  // the three results items enabled
+    bool rs1Empty = false;            // ".rs1" there without a whole session (a first recording cut short)
 };
 
 void PrintTo(const ItemsCase& c, std::ostream* os) { *os << c.name; }
@@ -132,7 +133,7 @@ class ResultsItems : public LauncherTest, public ::testing::WithParamInterface<I
 TEST_P(ResultsItems, FollowTheFilesOfThePupilsKey) {
     const ItemsCase& c = GetParam();
     if (c.pupil) WritePupil("abc def ghi", "4A", "Rossi");
-    if (c.rs1) WriteFile("abc_def_.rs1", Numbered(1, "A"));
+    if (c.rs1) WriteFile("abc_def_.rs1", c.rs1Empty ? Numbered(1, "A").left(79) : Numbered(1, "A"));
     if (c.rs2) WriteFile("abc_def_.rs2", Numbered(1, "A"));
     if (c.rs3) WriteFile("abc_def_.rs3", Numbered(1, "A"));
     // Files of another key, and of the empty key a missing pupil would give, count for nothing.
@@ -154,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ResultsItems,
                                            ItemsCase{"Latest", true, true, false, false, true, false, true},
                                            ItemsCase{"Archive", true, false, true, false, false, true, true},
                                            ItemsCase{"OlderArchiveOnly", true, false, false, true, false, false, true},
-                                           ItemsCase{"Both", true, true, true, false, true, true, true}),
+                                           ItemsCase{"Both", true, true, true, false, true, true, true},
+                                           ItemsCase{"LatestWithoutASession", true, true, false, false, false, false, false, true},
+                                           ItemsCase{"ArchiveAndLatestWithoutASession", true, true, true, false, false, true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Launcher, ComingBackFromAnExerciseProgramRefreshesTheResultsItems) {

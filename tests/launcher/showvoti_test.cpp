@@ -91,10 +91,20 @@ TEST_F(Viewer, TheGridShowsWholeCellsAndItsHeaders) {
     EXPECT_TRUE(grid->font().fixedPitch() || QFontInfo(grid->font()).fixedPitch());
 }
 
+// The menu offers no file without a session; one emptied after the menu opened shows the
+// header row only.
 TEST_F(Viewer, AnEmptyFileShowsTheHeaderRowOnly) {
     WriteFile("abc_def_.rs1", "");
     auto w = Open();
-    Tshowvotif& v = OpenLatest(*w);
+    Click(Button(*w, "BitBtn2"));
+    EXPECT_FALSE(Item(*w, "Controllagliultimirisultati1")->isEnabled());
+    w->PopupMenu2()->close();
+    WriteFile("abc_def_.rs1", Numbered(1, "A"));
+    Click(Button(*w, "BitBtn2"));
+    WriteFile("abc_def_.rs1", "");
+    Pick(w->PopupMenu2(), Item(*w, "Controllagliultimirisultati1"));
+    ASSERT_TRUE(w->Viewer() && w->Viewer()->isVisible());
+    Tshowvotif& v = *w->Viewer();
     EXPECT_EQ(v.Model().rowCount(), 0);
     EXPECT_EQ(v.Model().columnCount(), 4);
     EXPECT_TRUE(v.Grid()->horizontalHeader()->isVisible());

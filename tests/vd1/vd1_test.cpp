@@ -448,9 +448,9 @@ TEST(Vd1Name, PastedLineBreaksAndControlsAreKeptOutAndLinesStopAt255) {
     EXPECT_EQ(lines.flag, 1);
 }
 
-// The first line names the results files: "/" cannot be in a file name, so the field keeps it
-// out however it comes and says why; the rest of what was typed stays, and the class may
-// hold "/".
+// The first line names the results files: "/" cannot be in a file name, nor a character that
+// Windows-1252 has not in the key, so the field keeps them out however they come and says
+// which; the rest of what was typed stays, and the class may hold them.
 TEST(Vd1Name, TheNameRefusesWhatNoResultsFileCanHoldAndSaysWhy) {
     Lines lines{"", "", ""};
     AskName(lines, [](QDialog* d) {
@@ -460,17 +460,23 @@ TEST(Vd1Name, TheNameRefusesWhatNoResultsFileCanHoldAndSaysWhy) {
         Type(Field(d, 1), QStringLiteral("Anna/Bea Rossi"));
         EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("AnnaBea Rossi"));
         EXPECT_TRUE(hint->isVisible());
-        EXPECT_EQ(hint->text(), QStringLiteral("Nel nome non si può usare il segno «/»."));
-        QGuiApplication::clipboard()->setText(QStringLiteral(" a/b/"));
+        EXPECT_EQ(hint->text(), QStringLiteral("Nel nome non si può usare «/»: i risultati non si potrebbero salvare."));
+        Field(d, 1)->clear();
+        Type(Field(d, 1), QStringLiteral("Łukasz Nowak"));
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("ukasz Nowak"));
+        EXPECT_EQ(hint->text(), QStringLiteral("Nel nome non si può usare «Ł»: i risultati non si potrebbero salvare."));
+        Field(d, 1)->clear();
+        Type(Field(d, 1), QStringLiteral("AnnaBea Rossi"));
+        QGuiApplication::clipboard()->setText(QStringLiteral(" a/b\U0001F600é/"));
         QTest::keyClick(Field(d, 1), Qt::Key_End);
         QTest::keyClick(Field(d, 1), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("AnnaBea Rossi ab"));
-        Type(Field(d, 2), QStringLiteral("3/B"));
-        EXPECT_EQ(Field(d, 2)->text(), QStringLiteral("3/B"));
+        EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("AnnaBea Rossi abé"));
+        Type(Field(d, 2), QStringLiteral("3/Ł"));
+        EXPECT_EQ(Field(d, 2)->text(), QStringLiteral("3/Ł"));
         CloseBy(d, Close::ClickOk);
     });
-    EXPECT_EQ(lines.l1, QByteArray("AnnaBea Rossi ab"));
-    EXPECT_EQ(lines.l2, QByteArray("3/B"));
+    EXPECT_EQ(lines.l1, QByteArray("AnnaBea Rossi ab\xE9"));
+    EXPECT_EQ(lines.l2, QByteArray("3/?"));
     // A name kept from before with "/" in it is offered without, and the dialog says why.
     Lines kept{"Anna/Bea", "3/B", ""};
     AskName(kept, [](QDialog* d) {
