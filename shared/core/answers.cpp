@@ -1,5 +1,6 @@
 #include "answers.h"
 
+#include "posixfile.h"
 #include "results.h"
 
 #include <QDateTime>
@@ -283,6 +284,9 @@ std::unique_ptr<AnswerDatabase> AnswerDatabase::OpenIfExists(const QString& path
 }
 
 void AnswerDatabase::Open(const QString& path, AnswersAccess access, int busyTimeoutMs) {
+    // SQLite opens without O_NONBLOCK: a pipe in the file's place would be waited on for ever
+    // (and a folder or a device is no record either, nor damaged: it stays where it is).
+    if (const QString why = WhyNotAFile(path); !why.isEmpty()) throw IoError(name_, why);
     c_ = std::make_unique<Connection>();
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
     if (access == AnswersAccess::Write) {

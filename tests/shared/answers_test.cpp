@@ -14,7 +14,11 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <future>
 #include <map>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -242,6 +246,47 @@ TEST_F(AnswersDb, DamagedOrForeignFilesAreRefusedAndLeftAsTheyAre) {
             }
         }
         EXPECT_EQ(Snapshot(dir.path()), before);
+    }
+}
+
+// A pipe, a folder or a looping link in the file's place: refused at once with the reason,
+// neither waited on nor moved aside as damaged. The opening runs on a thread of its own, so
+// that one that waits fails the test instead of stopping it.
+TEST_F(AnswersDb, SomethingOtherThanAFileIsRefusedAtOnceAndLeftWhereItIs) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const QByteArray native = QFile::encodeName(Path());
+    const Case cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(native.constData(), 0666), 0); }, "il nome indica una pipe (FIFO), non un file"},
+        {"a folder", [&] { ASSERT_TRUE(dir.mkdir(kName)); }, "il nome indica una cartella, non un file"},
+        {"a link that loops", [&] { ASSERT_EQ(::symlink(native.constData(), native.constData()), 0); },
+         "il nome rimanda a se stesso attraverso collegamenti simbolici"},
+    };
+    for (const Case& c : cases) {
+        for (AnswersAccess access : {AnswersAccess::Write, AnswersAccess::ReadOnly, AnswersAccess::Immutable}) {
+            SCOPED_TRACE(std::string(c.name) + ", access " + std::to_string(static_cast<int>(access)));
+            QFile::remove(Path());
+            dir.rmdir(kName);
+            c.make();
+            auto answer = std::make_shared<std::promise<std::string>>();
+            std::thread([answer, path = Path(), access] {
+                try {
+                    AnswerDatabase db(path, kName, access);
+                    answer->set_value("opened");
+                } catch (const AnswersDamaged& e) {
+                    answer->set_value("taken for damaged");
+                } catch (const IoError& e) {
+                    answer->set_value(e.FileName().toStdString() + ": " + e.Reason().toStdString());
+                }
+            }).detach();
+            std::future<std::string> said = answer->get_future();
+            ASSERT_EQ(said.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "waited on " << c.name;
+            EXPECT_EQ(said.get(), "pupil.risposte.db: " + std::string(c.reason));
+            EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList{kName});
+        }
     }
 }
 
