@@ -264,6 +264,9 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     Pagine1_->setTabBarAutoHide(true);
     Pagine1_->setDocumentMode(true);
     Pagine1_->setAccessibleName(QStringLiteral("Pagine"));
+    // The pages' own tabs take the focus when they show; the pages themselves never do: the
+    // focus given to them while their one tab is hidden went nowhere, and Tab stopped there.
+    Pagine1_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(Pagine1_, 1);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("Sedute1"));
@@ -424,6 +427,9 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     Grid1_->setObjectName(QStringLiteral("Grid1"));
     Grid1_->setHorizontalHeaderLabels(Headers());
     Grid1_->setAccessibleName(QStringLiteral("Esercizi"));
+    // Tab leaves the table for the next control (the arrows go from cell to cell), or a
+    // keyboard would stay caught in it.
+    Grid1_->setTabKeyNavigation(false);
     Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A click on a row shows that exercise alone on the chart.
     Grid1_->setSelectionMode(QAbstractItemView::SingleSelection);

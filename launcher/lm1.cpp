@@ -124,6 +124,7 @@ Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent,
     // Created after the launcher window, hidden; it lives as long as the launcher.
     BuildHiddenWindows(this, viewer, [this, &printers] {
         showvotif_ = new Tshowvotif(ctx_, printers, Pupil, this);
+        GiveKeysBackOnHide(showvotif_, this);
         showvotif_->RefreshResultsMenu = [this] { GuardIo(ctx_, this, [&] { RefreshResultsMenu(); }); };
     });
 }
@@ -282,12 +283,17 @@ void Tlumetto1::Andamentodeirisultati1Click() {
     PupilLines pupil = Pupil;
     GuardIo(ctx_, this, [&] {
         if (PupilFileExists(ctx_.env.workDir)) pupil = ReadPupilFile(ctx_.env.workDir);
-        progress_.Window(ctx_, printers_, this).ShowFor(pupil, ResultsKey);
+        ProgressWindow& window = progress_.Window(ctx_, printers_, this);
+        GiveKeysBackOnHide(window.Widget(), this);
+        window.ShowFor(pupil, ResultsKey);
     });
 }
 
 void Tlumetto1::Schedediesercizidastampare1Click() {
-    if (!schede_) schede_ = new Tschede1f(ctx_, printers_, this);
+    if (!schede_) {
+        schede_ = new Tschede1f(ctx_, printers_, this);
+        GiveKeysBackOnHide(schede_, this);
+    }
     schede_->show();
 }
 

@@ -154,6 +154,8 @@ Tshowvotif::Tshowvotif(AppContext& ctx, PrinterChooser& printers, PupilLines& pu
     stringgrid1_ = new QTableView(this);
     stringgrid1_->setObjectName(QStringLiteral("stringgrid1"));
     stringgrid1_->setAccessibleName(QStringLiteral("Risultati"));
+    // Tab leaves the table for the buttons (the arrows go from cell to cell).
+    stringgrid1_->setTabKeyNavigation(false);
     stringgrid1_->setModel(model_);
     stringgrid1_->setFrameShape(QFrame::NoFrame);
     stringgrid1_->setFont(GridFont());

@@ -3,6 +3,9 @@
 #include "widgets.h"
 
 #include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 
 namespace {
 
@@ -50,6 +53,27 @@ private:
     const BarGauge* Gauge() const { return static_cast<const BarGauge*>(widget()); }
 };
 
+class KeysBack : public QObject {
+public:
+    KeysBack(QWidget* window, QWidget* to) : QObject(window), to_(to), fixed_(to != nullptr) {
+        setObjectName(QStringLiteral("KeysBack"));
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && !fixed_) {
+            QWidget* active = QApplication::activeWindow();
+            if (active != watched) to_ = active;
+        } else if (e->type() == QEvent::Hide && to_ && to_->isVisible() && !to_->isActiveWindow()) {
+            to_->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> to_;
+    bool fixed_;
+};
+
 QAccessibleInterface* SuiteFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(object);
@@ -76,6 +100,11 @@ void InstallSuiteAccessibility() {
         return true;
     }();
     (void)once;
+}
+
+void GiveKeysBackOnHide(QWidget* window, QWidget* to) {
+    if (window->findChild<QObject*>(QStringLiteral("KeysBack"), Qt::FindDirectChildrenOnly)) return;
+    new KeysBack(window, to);
 }
 
 void NotifyNameChanged(QWidget* w) {

@@ -37,6 +37,10 @@ public:
     explicit PaneAccessible(Widget* w) : QAccessibleWidget(w, QAccessible::Pane) {}
 };
 
+// When window hides, the window that had the keys before it showed gets them back (or to,
+// when given): without a window manager to do it, a keyboard would be left typing nowhere.
+void GiveKeysBackOnHide(QWidget* window, QWidget* to = nullptr);
+
 // Tells assistive technology that the accessible name of w changed (a text drawn by hand
 // that serves as its name), unless w has an explicit accessible name.
 void NotifyNameChanged(QWidget* w);

@@ -32,6 +32,7 @@ HelpWindow::HelpWindow(const QString& helpDir, QWidget* parent) : QWidget(parent
     setWindowTitle(QStringLiteral("Guida di Vindolo"));
     resize(720, 560);
     InstallSuiteAccessibility();  // a window, not a filler, even opened before any other
+    GiveKeysBackOnHide(this);
 }
 
 void HelpWindow::Build() {

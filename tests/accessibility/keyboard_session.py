@@ -10,7 +10,9 @@ named picture buttons), the name dialog answered with the keys, the program chos
 exercise menu with the arrows and Return; its setup window and its exercise window are read,
 a question answered and its change seen as an event on the accessibility bus, the feedback
 dialogs read and closed with Return, stop reached with Tab and pressed with Space, the grade
-read and closed; the session is then in the pupil's results file.
+read and closed; the session is then in the pupil's results file. For PROGRAM lumetto the
+launcher's own windows are opened from its results menu, read and closed with Escape: the
+results viewer, the progress window (Return on a row of its table) and the worksheets.
 """
 
 import os
@@ -383,6 +385,91 @@ def run_quattro(s):
     return s.recorded_one("ADDIZIONI_1", right=2, count=3)
 
 
+def short_text(text, size):
+    """A results file's short text: its length, then its characters, in size + 1 bytes."""
+    data = text.encode("cp1252")
+    return bytes([len(data)]) + data + bytes(size - len(data))
+
+
+def results_record(date, code, right, count):
+    record = short_text(date, 8) + short_text(code, 12) + short_text(" ", 23) + short_text("", 2)
+    record += bytes(52 - len(record)) + struct.pack("<ii", right, count)
+    return record + bytes(80 - len(record))
+
+
+def run_lumetto(s):
+    """The launcher's own windows, opened from its results menu and closed with the keys."""
+    d = s.d
+    a11y = s.a11y
+    with open(os.path.join(s.install, "alunno.att"), "wb") as f:
+        f.write(b"Anna Rossi\r\nIII B\r\nManzoni\r\n")
+    with open(os.path.join(s.install, "Anna_Ros.rs1"), "wb") as f:
+        f.write(results_record("01/12/26", "TABLX_2_9-15", 18, 20) + results_record("02/12/26", "ADDIZIONI_3", 30, 40))
+    d.start(os.path.join(s.install, "lumetto"), s.install)
+    app = d.application("lumetto")
+    d.window(app, "frame", "Vindolo")
+    d.listen()
+    s.expect_focus(app, "Esercizi", "the launcher's first button")
+    s.move_focus("Tab")
+    s.expect_focus(app, "Risultati", "Tab to the results")
+
+    def open_from_menu(item, title):
+        d.keys("Return")
+        d.wait("the results menu", lambda: d.focus_moves() and d.focus_moves()[-1][0] == "menu item")
+        for _ in range(8):
+            if d.focus_moves()[-1] == ("menu item", item):
+                break
+            moves = len(d.focus_moves())
+            d.keys("Down")
+            d.wait("the next item", lambda: len(d.focus_moves()) > moves)
+        check(d.focus_moves()[-1] == ("menu item", item), "the menu never reached %r" % item)
+        d.keys("Return")
+        window = d.window(app, "frame", title)
+        s.expect_named(window)
+        return window
+
+    def close_with_escape(window, what):
+        d.keys("Escape")
+        d.wait(what + " to close", lambda: not window.getState().contains(a11y.STATE_SHOWING))
+        s.expect_focus(app, "Risultati", "the launcher after " + what)
+
+    # The results viewer: its table of the sessions, its buttons; Escape closes it.
+    viewer = open_from_menu("Controlla gli ultimi risultati", "Controllo dei risultati")
+    tables = [o for o in walk(viewer, a11y) if o.getRoleName() == "table"]
+    check([t.name for t in tables] == ["Risultati"], "the viewer's tables are %r" % [t.name for t in tables])
+    grid = tables[0].queryTable()
+    texts = [grid.getAccessibleAt(r, c).name for r in range(grid.nRows) for c in range(grid.nColumns)]
+    check(any("18" in t for t in texts) and any("30" in t for t in texts), "the viewer reads %r" % texts)
+    names = [name for _, name, _ in controls(viewer, a11y)]
+    check({"Stampa i risultati", "Cancella i risultati", "FINE"} <= set(names), "the viewer shows %r" % names)
+    close_with_escape(viewer, "the viewer")
+
+    # The progress window: the table of the exercises, Return on a row shows it alone.
+    progress = open_from_menu("Andamento dei risultati", "Andamento dei risultati")
+    s.tab_to(app, "Esercizi")
+    table = s.d.focused(app)
+    check(table.getRoleName() == "table" and table.queryTable().nRows == 2,
+          "the progress table is a %s of %d rows" % (table.getRoleName(), table.queryTable().nRows))
+    d.keys("Down", "Return")
+    alone = d.wait("the exercise alone", lambda: next(
+        (o for o in walk(progress, a11y) if o.getRoleName() == "label" and "Nel grafico solo" in o.name), None))
+    check("Tabelline" in alone.name or "Addizioni" in alone.name, "the chart shows %r alone" % alone.name)
+    close_with_escape(progress, "the progress window")
+
+    # The worksheets: every field named by its label; Escape closes them too.
+    sheets = open_from_menu("Schede di esercizi da stampare", "Schede di esercizi")
+    named = dict((name, role) for role, name, _ in controls(sheets, a11y))
+    for label, role in (("Numero di esercizi", "spin button"), ("Scheda n.", "text"), ("con le soluzioni", "check box")):
+        check(named.get(label) == role, "the worksheets' %r is %r" % (label, named.get(label)))
+    close_with_escape(sheets, "the worksheets")
+
+    s.move_focus("Tab")
+    s.expect_focus(app, "Fine", "Tab to the end")
+    d.keys("Return")
+    d.gone("lumetto")
+    return None
+
+
 def main():
     bin_dir, help_dir, program = sys.argv[1:4]
     d = Desktop()
@@ -397,9 +484,10 @@ def main():
         with open(os.path.join(install, "lm1.ini"), "wb") as f:
             f.write(bytes(12 * 80))
         s = Session(d, install, program)
-        code, right, count = {"tab": run_tab, "contarello": run_contarello, "quattro": run_quattro, "ulmo": run_ulmo,
-                              "frazioni": run_frazioni}[program](s)
-        print("recorded: %s, %d right of %d" % (code, right, count))
+        recorded = {"tab": run_tab, "contarello": run_contarello, "quattro": run_quattro, "ulmo": run_ulmo,
+                    "frazioni": run_frazioni, "lumetto": run_lumetto}[program](s)
+        if recorded:
+            print("recorded: %s, %d right of %d" % recorded)
     except Failure as e:
         traceback.print_exc()
         print("FAILED:", e)

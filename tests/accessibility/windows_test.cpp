@@ -465,4 +465,41 @@ TEST_F(SessionTest, ReturnOnARowOfTheProgressTableShowsThatExerciseAloneAndAgain
     EXPECT_FALSE(w->AloneText()->isVisible());
 }
 
+// Tab goes round the launcher's windows and out of their tables (the arrows go from cell to
+// cell): a table that kept Tab, or pages whose hidden tab took the focus, caught the keyboard.
+struct TabCase {
+    const char* window;
+    const char* from;
+    std::vector<const char*> stops;
+};
+
+const TabCase kTabs[] = {
+    {"progress", "Grid1", {"stampabtn", "BitBtn2", "ComboBox1", "Errori1", "Grid1"}},
+    {"results viewer", "stringgrid1", {"stampabtn", "cancellabtn", "BitBtn2", "stringgrid1"}},
+};
+
+class TabTest : public SessionTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabTest, TabGoesRoundTheWindowAndOutOfItsTable) {
+    const TabCase& t = GetParam();
+    const auto c = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                [&t](const WindowCase& w) { return QLatin1String(w.label) == QLatin1String(t.window); });
+    std::shared_ptr<void> holder;
+    QWidget* w = c->open(ctx, holder);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    w->findChild<QWidget*>(QLatin1String(t.from))->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String(t.from));
+    QStringList expected;
+    for (const char* stop : t.stops) expected << QLatin1String(stop);
+    EXPECT_EQ(TabStops(w, 12), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launcher, TabTest, ::testing::ValuesIn(kTabs),
+                         [](const ::testing::TestParamInfo<TabCase>& info) {
+                             QString n = QString::fromLatin1(info.param.window);
+                             n.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return n.toStdString();
+                         });
+
 }  // namespace
