@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "dialogaccess.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFontMetricsF>
@@ -654,9 +655,15 @@ NameDialog::NameDialog(QWidget* parent, const std::array<QString, 3>& lines) : F
     why->setSizePolicy(hintPolicy);
     why->hide();
     auto* filter = new LineFilter(this);
-    auto* nameFilter = new LineFilter(this, [why](const QString& c) {
+    // The field's description says it too, for a screen reader, which is told it changed.
+    auto* nameFilter = new LineFilter(this, [this, why](const QString& c) {
         why->setText(RefusedWords(c));
         why->show();
+        if (auto* field = findChild<QLineEdit*>(QStringLiteral("line1"))) {
+            field->setAccessibleDescription(why->text());
+            QAccessibleEvent told(field, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&told);
+        }
     });
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(QString::fromUtf8(kLabels[i]), this);

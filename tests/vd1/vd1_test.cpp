@@ -3,6 +3,7 @@
 // clicks, then checks what the call gave back.
 #include "feedback/vd1binding.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -461,6 +462,8 @@ TEST(Vd1Name, TheNameRefusesWhatNoResultsFileCanHoldAndSaysWhy) {
         EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("AnnaBea Rossi"));
         EXPECT_TRUE(hint->isVisible());
         EXPECT_EQ(hint->text(), QStringLiteral("Nel nome non si può usare «/»: i risultati non si potrebbero salvare."));
+        // A screen reader finds it in the field's description.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(Field(d, 1))->text(QAccessible::Description), hint->text());
         Field(d, 1)->clear();
         Type(Field(d, 1), QStringLiteral("Łukasz Nowak"));
         EXPECT_EQ(Field(d, 1)->text(), QStringLiteral("ukasz Nowak"));
