@@ -1,12 +1,17 @@
 // One key on the column sheet, from the key event to the grid repainted: a pupil working
-// additions, right and wrong digits alike, through whole exercises, on a 1024 x 768 screen.
+// additions, right and wrong digits alike, through whole exercises, on a 1024 x 768 screen;
+// without the record of answers and with it (log:0 and log:1, the writer on its thread and a
+// real database in the working directory).
 #include "benchsupport.h"
 #include "quattroprogram.h"
+
+#include "core/answerlog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -19,6 +24,12 @@ void BM_QuattroSheetKey(benchmark::State& state) {
         const char slot[4] = {static_cast<char>(level), 0, 0, 0};
         ini.write(slot, 4);
         ini.close();
+    }
+    std::unique_ptr<AnswerLog> log;
+    if (state.range(1) != 0) {
+        log = std::make_unique<AnswerLog>(b.dir.path(), QStringLiteral("quattro"));
+        log->Start();
+        b.ctx.answers = log.get();
     }
     QuattroProgram program(b.ctx);
     program.setup->show();
@@ -37,7 +48,8 @@ void BM_QuattroSheetKey(benchmark::State& state) {
     }
     // Keys that were checked: a figure near the iterations shows the keys did work.
     state.counters["checked"] = program.core.session.QuestionCount - asked;
+    if (log) log->Finish();
 }
-BENCHMARK(BM_QuattroSheetKey)->ArgName("level")->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuattroSheetKey)->ArgNames({"level", "log"})->Args({1, 0})->Args({1, 1})->Args({6, 0})->Args({6, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "andamento.h"
 
+#include "saperepagina.h"
+
 #include "core/texts.h"
 #include "ui/accessibility.h"
 #include "ui/errorbox.h"
@@ -446,6 +448,13 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     Grid1_->setIconSize(QSize(QFontMetrics(font).height() * 2 / 3, QFontMetrics(font).height() * 2 / 3));
     body->addWidget(Grid1_);
 
+    // What the pupil knows fact by fact, from the record of every answer.
+    Sapere1_ = new KnowledgePage(font.pixelSize());
+    Pagine1_->addTab(Sapere1_, QStringLiteral("Cosa sa e cosa ripassare"));
+    connect(Pagine1_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (Pagine1_->widget(index) == Sapere1_) LoadKnowledge();
+    });
+
     auto* foot = new QHBoxLayout;
     Label3_ = new QLabel(this);
     Label3_->setObjectName(QStringLiteral("Label3"));
@@ -486,13 +495,32 @@ bool Tandamentof::ShowFor(const PupilLines& pupil, const QByteArray& key) {
                  [&] { progress = ReadProgress(ctx_.env.workDir, key); }))
         return false;
     Load(pupil, std::move(progress));
+    key_ = key;
+    knowledgeRead_ = false;
+    // Answers without a recorded session print their page all the same.
+    if (QFileInfo::exists(AnswersFilePath(ctx_.env.workDir, key))) stampabtn_->setEnabled(true);
+    if (Pagine1_->currentWidget() == Sapere1_) LoadKnowledge();
     ShowMaximised(this, ctx_.env.available);
     return true;
+}
+
+void Tandamentof::LoadKnowledge() {
+    if (knowledgeRead_) return;
+    knowledgeRead_ = true;
+    // A record that cannot be read takes nothing from the sessions' page: this page says why.
+    try {
+        Sapere1_->Show(ReadKnowledge(ctx_.env.workDir, key_));
+    } catch (const IoError& e) {
+        Sapere1_->ShowUnreadable(e.Message());
+    }
 }
 
 void Tandamentof::Load(const PupilLines& pupil, Progress progress) {
     pupil_ = pupil;
     progress_ = std::move(progress);
+    key_.clear();
+    knowledgeRead_ = true;
+    Sapere1_->Show({});
 
     std::array<bool, ProgramCount> programs{};
     std::array<bool, OperationCount> operations{};
@@ -986,6 +1014,17 @@ int Tandamentof::Paginate(QPainter& p, QPrinter& printer, int pages, bool draw) 
     for (const ColumnErrors& e : progress_.Columns(filter_))
         if (e.Any()) paragraph(ColumnNote(e), pointFont(10), line / 4);
     if (progress_.unreadable > 0) paragraph(UnreadableLine(progress_.unreadable), pointFont(10), 0);
+
+    // What the pupil knows, on one page of its own.
+    if (!Sapere1_->Shown().Empty() || Sapere1_->Unreadable()) {
+        newPage();
+        paragraph(QStringLiteral("Cosa sa e cosa ripassare"), pointFont(15, true), line / 4);
+        paragraph(Label1_->text(), pointFont(11), line / 2);
+        if (draw) {
+            p.setFont(pointFont(10));
+            Sapere1_->Print(p, QRectF(0, y, width, bottom - y));
+        }
+    }
     endPage();
     return page;
 }
@@ -996,6 +1035,7 @@ void Tandamentof::Print(QPrinter& printer) {
     printer.setFullPage(false);
     printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
 
+    LoadKnowledge();
     QPainter p;
     if (!p.begin(&printer)) throw IoError(shown, QStringLiteral("la stampante non accetta il documento"));
     // Laid out once to count the pages, then drawn with "pagina N di M" under each.

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+class KnowledgePage;
 class QChart;
 class QChartView;
 class QCategoryAxis;
@@ -51,6 +52,9 @@ public:
 
     // Fills the window from sessions already read (ShowFor reads them).
     void Load(const PupilLines& pupil, Progress progress);
+    // The page of what the pupil knows, read from the record of answers the first time it is
+    // shown or printed after ShowFor; Load leaves it empty.
+    void LoadKnowledge();
     // The choice above the chart: 0 for every program, then the programs present, each of
     // quattro's operations after quattro.
     void SetChoice(int index);
@@ -81,6 +85,7 @@ public:
     QLabel* UnreadableText() const { return Label3_; }
     QLabel* PractiseText() const { return Esercitare1_; }
     QLabel* AloneText() const { return Solo1_; }
+    KnowledgePage* KnowledgeView() const { return Sapere1_; }
     QLineSeries* Series(ProgramId program) const { return series_[static_cast<size_t>(program)]; }
     QLineSeries* Points(ProgramId program) const { return points_[static_cast<size_t>(program)]; }
     // Where the five grades' labels are drawn in the chart, voto 1 first.
@@ -133,6 +138,9 @@ private:
     QLabel* Esercitare1_;     // "Da esercitare: …"
     QTableWidget* Grid1_;
     QLabel* Label3_;          // the sessions left out
+    KnowledgePage* Sapere1_;  // "Cosa sa e cosa ripassare"
+    QByteArray key_;           // whose record of answers; empty: none to read
+    bool knowledgeRead_ = true;
     QPushButton* stampabtn_;
     QPushButton* BitBtn2_;
 

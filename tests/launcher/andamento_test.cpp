@@ -3,10 +3,14 @@
 // pupil file as long as it can be, and printouts read back from PDF files.
 #include "andamento.h"
 #include "launcher_fixture.h"
+#include "sapere_fixture.h"
+#include "saperepagina.h"
 
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineSeries>
 #include <QProcess>
@@ -492,4 +496,108 @@ TEST_F(Andamento, StampaPrintsTheChartAndTheTableOfAShortHistoryOnOnePage) {
     Click(Button(w, "stampabtn"));
     EXPECT_EQ(printers.asked, 2);
     EXPECT_TRUE(errors.shown.empty());
+}
+
+// ---- "Cosa sa e cosa ripassare"
+
+namespace {
+
+class AndamentoSapere : public Andamento {
+protected:
+    AndamentoSapere() {
+        WriteFile("abc_def_.rs1", Bytes({Record("20/12/26", "TABLX_6_7-15", 6, 10), Record("20/12/26", "CONTAR-2_10", 0, 2)}));
+    }
+    void WriteAnswers() { WriteKnowledgeFixture(Path("abc_def_.risposte.db")); }
+    KnowledgePage* OpenPage(Tandamentof& w) {
+        EXPECT_TRUE(w.ShowFor(Pupil(), "abc_def_"));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.Pages()->setCurrentWidget(w.KnowledgeView());
+        QCoreApplication::processEvents();
+        return w.KnowledgeView();
+    }
+    // The mean grey of a cell within its border, as a black and white printer sees it.
+    static int Grey(const QImage& image, const QRectF& cell) {
+        const QRect inner = cell.adjusted(2, 2, -2, -2).toRect();
+        long sum = 0, count = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x, ++count) sum += qGray(image.pixel(x, y));
+        return count > 0 ? static_cast<int>(sum / count) : -1;
+    }
+};
+
+}  // namespace
+
+// The page is read when it is first shown: the sentence a parent reads first, each cell's
+// history under the pointer, and colours that stay apart in black and white.
+TEST_F(AndamentoSapere, ThePageShowsTheFactsToPractiseAndEachCellsHistory) {
+    WriteAnswers();
+    Tandamentof w(ctx, printers, nullptr);
+    EXPECT_EQ(w.Pages()->tabText(1), "Cosa sa e cosa ripassare");
+    KnowledgePage* page = OpenPage(w);
+    EXPECT_EQ(page->Sentence()->text(), QString::fromUtf8("Da ripassare: 12 − 5, 7 × 8, 9 + 7, 8 × 9, 6 × 7"));
+    KnowledgeChart* chart = page->Chart();
+    ASSERT_TRUE(chart->isVisible());
+    const QRectF cell = chart->CellRect(QString::fromUtf8("7 × 8"));
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_EQ(chart->TextAt(cell.center().toPoint()),
+              QString::fromUtf8("7 × 8: 5 volte, 3 esatte, l'ultima sbagliata, in media 6 s"));
+    EXPECT_TRUE(chart->TextAt(QPoint(0, 0)).isEmpty());
+    // Every grid is within the page's width.
+    EXPECT_LE(chart->width(), page->width());
+
+    const QImage image = chart->grab().toImage();
+    const int sure = Grey(image, chart->CellRect(QString::fromUtf8("6 × 8"))),
+              slow = Grey(image, chart->CellRect(QString::fromUtf8("6 × 7"))),
+              wrong = Grey(image, chart->CellRect(QString::fromUtf8("7 × 8"))),
+              never = Grey(image, chart->CellRect(QString::fromUtf8("6 × 0")));
+    const std::vector<int> greys{never, sure, slow, wrong};
+    for (size_t i = 1; i < greys.size(); ++i) EXPECT_LT(greys[i] + 20, greys[i - 1]) << "never, sure, slow, wrong: " << i;
+}
+
+TEST_F(AndamentoSapere, WithNoAnswersThePageSaysSoAndPrintsNothingMore) {
+    Tandamentof w(ctx, printers, nullptr);
+    KnowledgePage* page = OpenPage(w);
+    EXPECT_EQ(page->Sentence()->text(), "Nessuna risposta ancora registrata.");
+    EXPECT_EQ(page->Note()->text(), QString::fromUtf8("Le caselle compariranno dopo le prime risposte agli esercizi."));
+    EXPECT_FALSE(QFile::exists(Path("abc_def_.risposte.db")));
+}
+
+// A damaged record of answers takes nothing from the sessions: the page says why, the file
+// stays as it is for whoever repairs it.
+TEST_F(AndamentoSapere, ADamagedRecordIsSaidOnThePageAndTheSessionsStillShow) {
+    WriteFile("abc_def_.risposte.db", QByteArray(4096, 'x'));
+    Tandamentof w(ctx, printers, nullptr);
+    KnowledgePage* page = OpenPage(w);
+    EXPECT_EQ(page->Sentence()->text(), QString::fromUtf8("Il registro delle risposte non si può leggere."));
+    EXPECT_TRUE(page->Note()->text().contains(QString::fromUtf8("«abc_def_.risposte.db»"))) << page->Note()->text().toStdString();
+    EXPECT_TRUE(page->Note()->text().contains("danneggiato")) << page->Note()->text().toStdString();
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_EQ(w.Table()->rowCount(), 2);
+    EXPECT_EQ(ReadFile("abc_def_.risposte.db"), QByteArray(4096, 'x'));
+}
+
+// Printed, the page comes after the sessions on one page of its own, the sentence first, the
+// legend and the grids with it; without opening the page first.
+TEST_F(AndamentoSapere, StampaPrintsThePageOnOnePageOfItsOwn) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    WriteAnswers();
+    Tandamentof w(ctx, printers, nullptr);
+    ASSERT_TRUE(w.ShowFor(Pupil(), "abc_def_"));
+    printers.pdfPath = Path("andamento.pdf");
+    Click(Button(w, "stampabtn"));
+    ASSERT_TRUE(errors.shown.empty());
+    int pages = 0;
+    const QString text = PdfText(printers.pdfPath, &pages);
+    ASSERT_EQ(pages, 2) << text.toStdString();
+    const QStringList sheets = text.split(QLatin1Char('\f'));
+    EXPECT_FALSE(sheets[0].contains("Da ripassare"));
+    const QStringList lines = Lines(sheets[1]);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Cosa sa e cosa ripassare");
+    EXPECT_TRUE(sheets[1].contains(QString::fromUtf8("Da ripassare: 12 − 5, 7 × 8, 9 + 7, 8 × 9, 6 × 7")))
+        << sheets[1].toStdString();
+    for (const char* words : {"sbagliata di recente", "Tabelline", "Sottrazioni", "Lunghezze", "Frazioni",
+                              "prodotti parziali: 1 sbagliata su 2", "pagina 2 di 2"})
+        EXPECT_TRUE(sheets[1].contains(QString::fromUtf8(words))) << words;
 }

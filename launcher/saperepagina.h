@@ -1,0 +1,80 @@
+// The progress window's page "Cosa sa e cosa ripassare": the five facts to practise in one
+// sentence, then for each program its grids of facts coloured by how sure the pupil is (each
+// colour with a pattern of its own, so a black and white printout still tells them apart) and
+// quattro's kinds of step by operation. One drawing serves the screen and the printed page.
+#pragma once
+
+#include "sapere.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QPainter;
+class QScrollArea;
+
+// Lays out and draws the grids at a width; without a painter only measures. Returns the height.
+// Each cell drawn is named with its history in hits, when given.
+struct KnowledgeHit {
+    QRectF rect;
+    QString text;
+};
+double DrawKnowledge(QPainter* p, const Knowledge& k, double width, const QFont& font, std::vector<KnowledgeHit>* hits = nullptr);
+// The legend of the colours, one line wrapping as it must. Returns its height.
+double DrawKnowledgeLegend(QPainter* p, double width, const QFont& font);
+// The fill of a cell and the mark drawn over it.
+QColor SurenessColor(Sureness s);
+
+// The grids as a widget: as tall as its width needs, the history of a cell under the pointer.
+class KnowledgeChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit KnowledgeChart(QWidget* parent = nullptr);
+    void SetKnowledge(const Knowledge* k);
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override;
+    QSize sizeHint() const override;
+    // The history of the cell at a point of the widget; empty off the cells.
+    QString TextAt(const QPoint& at) const;
+    // The cell of a grid's fact by its name ("7 × 8"), where it is drawn now.
+    QRectF CellRect(const QString& name) const;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void Measure();
+    const Knowledge* k_ = nullptr;
+    std::vector<KnowledgeHit> hits_;
+};
+
+class KnowledgePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit KnowledgePage(int fontPixels, QWidget* parent = nullptr);
+    // What the page shows: the pupil's knowledge, or why it cannot be read.
+    void Show(Knowledge k);
+    void ShowUnreadable(const QString& why);
+    const Knowledge& Shown() const { return k_; }
+    bool Unreadable() const { return unreadable_; }
+    // The page on one printed page within r: heading lines already drawn above by the caller.
+    void Print(QPainter& p, const QRectF& r) const;
+
+    QLabel* Sentence() const { return Ripasso1_; }
+    QLabel* Note() const { return Nota1_; }
+    KnowledgeChart* Chart() const { return Caselle1_; }
+
+private:
+    Knowledge k_;
+    bool unreadable_ = false;
+    QLabel* Ripasso1_;    // "Da ripassare: …"
+    QLabel* Nota1_;       // no answers yet, or the file that cannot be read
+    QWidget* Legenda2_;   // the colours
+    QScrollArea* scroll_;
+    KnowledgeChart* Caselle1_;
+};
