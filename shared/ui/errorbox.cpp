@@ -2,7 +2,9 @@
 
 #include "fonts.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -17,7 +19,11 @@ void ShowBox(QWidget* parent, const QString& text) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int height = screen ? screen->geometry().height() : 480;
     box.setFont(UiFont(FontFace::Sans, std::max(13, height / 40)));
+    // The window that had the keys gets them back: without a window manager to do it, a pupil
+    // who works with the keyboard would be left typing nowhere after the box.
+    const QPointer<QWidget> host = QApplication::activeWindow();
     box.exec();
+    if (host && host->isVisible() && QApplication::activeWindow() != host) host->activateWindow();
 }
 
 }  // namespace

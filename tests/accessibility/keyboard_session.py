@@ -23,7 +23,7 @@ import traceback
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from desktop import Desktop, Failure, check, controls, walk
+from desktop import Desktop, Failure, check, controls, showing, walk
 
 # The exercise menu's items in order: the program each starts, the item and the setup window.
 PROGRAMS = {
@@ -256,6 +256,55 @@ def run_tab(s):
     return s.recorded_one("TABLX_2_9-0", right=answered - 1, count=answered)
 
 
+def error_box(s, app):
+    """The error box that came up, and what it says: its labels as a reader reads them."""
+    def find():
+        for i in range(app.childCount):
+            w = app.getChildAtIndex(i)
+            if w is not None and w.name.strip() == "Errore" and showing(w, s.a11y):
+                return w
+        return None
+    box = s.d.wait("the error box", find)
+    words = " ".join(o.name for o in walk(box, s.a11y) if o.getRoleName() == "label" and o.name)
+    return box, words
+
+
+def run_tab_pupil_pipe(s):
+    """tab's stop with a pipe (FIFO) in the place of the pupil file: before, stop waited on it for
+    ever; now the error box says so at once, the pupil stays in the exercise, and once the file
+    is back the same stop records the session, once."""
+    d = s.d
+    s.program = "tab"
+    s.store(4, {2: 2, 3: 9})
+    s.launch()
+    tab, setup = s.setup_window()
+    d.keys("Return")
+    window = s.exercise_window(tab, "Le tabelline")
+    answer = d.focused(tab)
+    shown = s.question_label(window, answer)
+    table, factor = numbers_in(shown.name)[:2]
+    d.type(str(table * factor))
+    s.close_alert(tab)
+    pupil = os.path.join(s.install, "alunno.att")
+    lines = open(pupil, "rb").read()
+    os.remove(pupil)
+    os.mkfifo(pupil)
+    s.tab_to(tab, "Stop: termina gli esercizi")
+    d.keys("space")
+    box, words = error_box(s, tab)
+    check("alunno.att" in words and "pipe (FIFO)" in words, "the error box says %r" % words)
+    d.keys("Return")
+    d.wait("the error box to close", lambda: not showing(box, s.a11y), quiet=True)
+    check(s.d.window(tab, "frame", "Le tabelline") is not None, "the exercise window is gone")
+    path = os.path.join(s.install, "Anna_Ros.rs1")
+    check(not os.path.exists(path), "a results file was made")
+    os.remove(pupil)
+    with open(pupil, "wb") as f:
+        f.write(lines)
+    s.stop(tab)
+    return s.recorded_one("TABLX_2_9-0", right=1, count=1)
+
+
 def run_contarello(s):
     d = s.d
     a11y = s.a11y
@@ -485,7 +534,8 @@ def main():
             f.write(bytes(12 * 80))
         s = Session(d, install, program)
         recorded = {"tab": run_tab, "contarello": run_contarello, "quattro": run_quattro, "ulmo": run_ulmo,
-                    "frazioni": run_frazioni, "lumetto": run_lumetto}[program](s)
+                    "frazioni": run_frazioni, "lumetto": run_lumetto,
+                    "tab-pupil-pipe": run_tab_pupil_pipe}[program](s)
         if recorded:
             print("recorded: %s, %d right of %d" % recorded)
     except Failure as e:
