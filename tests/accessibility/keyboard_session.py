@@ -12,7 +12,8 @@ a question answered and its change seen as an event on the accessibility bus, th
 dialogs read and closed with Return, stop reached with Tab and pressed with Space, the grade
 read and closed; the session is then in the pupil's results file. For PROGRAM lumetto the
 launcher's own windows are opened from its results menu, read and closed with Escape: the
-results viewer, the progress window (Return on a row of its table) and the worksheets.
+results viewer, the progress window (Return on a row of its table) and the worksheets. For
+PROGRAM tab-pupil-pipe, tab's stop meets a pipe in the place of the pupil file, then the file.
 """
 
 import os
