@@ -49,7 +49,7 @@ void DrawCell(QPainter& p, const QRectF& r, Sureness s, bool columnMiss) {
     if (s == Sureness::Wrong) {
         const double m = r.width() * 0.22;
         QPen pen(Qt::white);
-        pen.setWidthF(std::max(1.0, r.width() / 10));
+        pen.setWidthF(std::max(1.0, r.width() / 12));
         p.setPen(pen);
         p.drawLine(QPointF(r.left() + m, r.top() + m), QPointF(r.right() - m, r.bottom() - m));
         p.drawLine(QPointF(r.right() - m, r.top() + m), QPointF(r.left() + m, r.bottom() - m));
@@ -72,7 +72,7 @@ struct GridSize {
     double labelWidth, columnWidth, cell, width, height, titleHeight;
 };
 
-GridSize Measure(const FactGrid& g, double width, const QFontMetricsF& fm, const QFontMetricsF& small) {
+GridSize Measure(const FactGrid& g, double width, const QFont& font, const QFontMetricsF& fm, const QFontMetricsF& small) {
     GridSize s{};
     const double pad = fm.averageCharWidth();
     for (const QString& r : g.rows) s.labelWidth = std::max(s.labelWidth, small.horizontalAdvance(r));
@@ -88,7 +88,8 @@ GridSize Measure(const FactGrid& g, double width, const QFontMetricsF& fm, const
         s.cell = std::min(s.cell, s.columnWidth);
     }
     s.titleHeight = fm.lineSpacing() * 1.1 + small.lineSpacing();
-    s.width = s.labelWidth + columns * s.columnWidth;
+    // As wide as its title too, so that the next grid or the page's edge leaves it whole.
+    s.width = std::max(s.labelWidth + columns * s.columnWidth, QFontMetricsF(Bold(font)).horizontalAdvance(g.title));
     s.height = s.titleHeight + g.rows.size() * s.cell;
     return s;
 }
@@ -126,75 +127,99 @@ QColor SurenessColor(Sureness s) {
     switch (s) {
     case Sureness::Sure: return QColor(0xc8, 0xec, 0xb8);
     case Sureness::Slow: return QColor(0xf0, 0xa8, 0x30);
-    case Sureness::Wrong: return QColor(0xb8, 0x2e, 0x22);
+    case Sureness::Wrong: return QColor(0xa0, 0x28, 0x1c);
     case Sureness::Never: break;
     }
     return Qt::white;
 }
 
-double DrawKnowledge(QPainter* p, const Knowledge& k, double width, const QFont& font, std::vector<KnowledgeHit>* hits) {
+namespace {
+
+// One program's grids and bars from its top left corner at o, within width; its size.
+QSizeF DrawSection(QPainter* p, const ProgramKnowledge& pk, const QPointF& o, double width, const QFont& font,
+                   std::vector<KnowledgeHit>* hits) {
     const QFontMetricsF fm(font), sm(Smaller(font));
     const double line = fm.lineSpacing(), gap = line * 0.8;
-    double y = 0;
-    for (const ProgramKnowledge& pk : k.programs) {
-        if (pk.grids.empty() && pk.steps.empty()) continue;
-        const QFont heading = Bold(font, 1.15);
-        if (p) {
-            p->setPen(Qt::black);
-            p->setFont(heading);
-            p->drawText(QPointF(0, y + QFontMetricsF(heading).ascent()), ProgramName(pk.program));
+    const QFont heading = Bold(font, 1.15);
+    double y = 0, right = QFontMetricsF(heading).horizontalAdvance(ProgramName(pk.program));
+    if (p) {
+        p->setPen(Qt::black);
+        p->setFont(heading);
+        p->drawText(QPointF(o.x(), o.y() + QFontMetricsF(heading).ascent()), ProgramName(pk.program));
+    }
+    y += QFontMetricsF(heading).lineSpacing() + line * 0.3;
+    double x = 0, rowHeight = 0;
+    for (const FactGrid& g : pk.grids) {
+        const GridSize s = Measure(g, width, font, fm, sm);
+        if (x > 0 && x + s.width > width) {
+            x = 0;
+            y += rowHeight + gap;
+            rowHeight = 0;
         }
-        y += QFontMetricsF(heading).lineSpacing() + line * 0.3;
-        double x = 0, rowHeight = 0;
-        for (const FactGrid& g : pk.grids) {
-            const GridSize s = Measure(g, width, fm, sm);
-            if (x > 0 && x + s.width > width) {
-                x = 0;
-                y += rowHeight + gap;
-                rowHeight = 0;
-            }
-            DrawGrid(p, g, QPointF(x, y), s, font, hits);
-            x += s.width + gap * 2;
-            rowHeight = std::max(rowHeight, s.height);
-        }
-        if (rowHeight > 0) y += rowHeight + gap;
+        DrawGrid(p, g, QPointF(o.x() + x, o.y() + y), s, font, hits);
+        right = std::max(right, x + s.width);
+        x += s.width + gap * 2;
+        rowHeight = std::max(rowHeight, s.height);
+    }
+    if (rowHeight > 0) y += rowHeight + gap;
 
-        // quattro: each operation, each kind of step with a bar of its wrong answers.
-        std::optional<Operation> shown;
-        double textWidth = 0;
-        for (const StepLine& l : pk.steps) textWidth = std::max(textWidth, fm.horizontalAdvance(l.Text()));
-        const double indent = fm.averageCharWidth() * 2;
-        textWidth += indent * 2;
-        const double barWidth = std::max(0.0, std::min(width - textWidth, fm.averageCharWidth() * 30));
-        for (const StepLine& l : pk.steps) {
-            if (shown != l.operation) {
-                shown = l.operation;
-                if (p) {
-                    p->setPen(Qt::black);
-                    p->setFont(Bold(font));
-                    p->drawText(QPointF(0, y + fm.ascent()), OperationName(l.operation));
-                }
-                y += line;
-            }
+    // quattro: each operation, each kind of step with a bar of its wrong answers.
+    std::optional<Operation> shown;
+    double textWidth = 0;
+    for (const StepLine& l : pk.steps) textWidth = std::max(textWidth, fm.horizontalAdvance(l.Text()));
+    const double indent = fm.averageCharWidth() * 2;
+    textWidth += indent * 2;
+    const double barWidth = std::max(0.0, std::min(width - textWidth, fm.averageCharWidth() * 30));
+    if (!pk.steps.empty()) right = std::max(right, textWidth + barWidth);
+    for (const StepLine& l : pk.steps) {
+        if (shown != l.operation) {
+            shown = l.operation;
             if (p) {
                 p->setPen(Qt::black);
-                p->setFont(font);
-                p->drawText(QPointF(indent, y + fm.ascent()), l.Text());
-                if (barWidth > 0 && l.answers > 0) {
-                    const QRectF bar(textWidth, y + line * 0.2, barWidth, line * 0.6);
-                    const double wrong = bar.width() * static_cast<double>(l.wrong) / static_cast<double>(l.answers);
-                    p->fillRect(QRectF(bar.left(), bar.top(), bar.width() - wrong, bar.height()), RightBar);
-                    p->fillRect(QRectF(bar.right() - wrong, bar.top(), wrong, bar.height()), WrongBar);
-                    p->setPen(QPen(Border, 0));
-                    p->setBrush(Qt::NoBrush);
-                    p->drawRect(bar);
-                }
+                p->setFont(Bold(font));
+                p->drawText(QPointF(o.x(), o.y() + y + fm.ascent()), OperationName(l.operation));
             }
             y += line;
         }
-        if (!pk.steps.empty()) y += gap;
+        if (p) {
+            p->setPen(Qt::black);
+            p->setFont(font);
+            p->drawText(QPointF(o.x() + indent, o.y() + y + fm.ascent()), l.Text());
+            if (barWidth > 0 && l.answers > 0) {
+                const QRectF bar(o.x() + textWidth, o.y() + y + line * 0.2, barWidth, line * 0.6);
+                const double wrong = bar.width() * static_cast<double>(l.wrong) / static_cast<double>(l.answers);
+                p->fillRect(QRectF(bar.left(), bar.top(), bar.width() - wrong, bar.height()), RightBar);
+                p->fillRect(QRectF(bar.right() - wrong, bar.top(), wrong, bar.height()), WrongBar);
+                p->setPen(QPen(Border, 0));
+                p->setBrush(Qt::NoBrush);
+                p->drawRect(bar);
+            }
+        }
+        y += line;
     }
-    return y;
+    if (!pk.steps.empty()) y += gap;
+    return QSizeF(std::min(right, width), y);
+}
+
+}  // namespace
+
+// The programs side by side where the width has room for them, one under the other where not.
+double DrawKnowledge(QPainter* p, const Knowledge& k, double width, const QFont& font, std::vector<KnowledgeHit>* hits) {
+    const double gap = QFontMetricsF(font).lineSpacing() * 2;
+    double x = 0, y = 0, rowHeight = 0;
+    for (const ProgramKnowledge& pk : k.programs) {
+        if (pk.grids.empty() && pk.steps.empty()) continue;
+        const QSizeF size = DrawSection(nullptr, pk, QPointF(), width, font, nullptr);
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        if (p || hits) DrawSection(p, pk, QPointF(x, y), width - x, font, hits);
+        x += size.width() + gap;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    return y + rowHeight;
 }
 
 double DrawKnowledgeLegend(QPainter* p, double width, const QFont& font) {
