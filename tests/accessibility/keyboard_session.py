@@ -227,6 +227,16 @@ def run_tab(s):
     names = dict((name, role) for role, name in s.roles_and_names(setup))
     for label in ("Dalla tabellina del", "alla tabellina del"):
         check(names.get(label) == "spin button", "the field %r is %r" % (label, names.get(label)))
+    # F1 opens the help, its page read as its text; Escape closes it and the control that had
+    # the keys has them again.
+    before = s.focus_name(tab)
+    d.keys("F1")
+    help_window = d.window(tab, "frame", "Guida di Vindolo")
+    texts = [o for o in walk(help_window, s.a11y) if o.name == "Testo della guida"]
+    check(texts and "tabelline" in texts[0].queryText().getText(0, -1).lower(), "the help reads no page of the tables")
+    d.keys("Escape")
+    d.wait("the help to close", lambda: not help_window.getState().contains(s.a11y.STATE_SHOWING))
+    s.expect_focus(tab, before, "the setup window after the help")
     d.keys("Return")
     window = s.exercise_window(tab, "Le tabelline")
     answer = d.focused(tab)
