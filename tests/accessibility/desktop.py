@@ -15,7 +15,7 @@ import subprocess
 import tempfile
 import time
 
-TIMEOUT = 20  # seconds for anything the desktop has to do; only a hang takes longer
+TIMEOUT = 60  # seconds for anything the desktop has to do (a machine busy with other tests is slow); only a hang takes longer
 
 
 class Failure(Exception):

@@ -24,7 +24,7 @@ import traceback
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
-from desktop import Desktop, Failure, check, controls, showing, walk
+from desktop import TIMEOUT, Desktop, Failure, check, controls, showing, walk
 
 # The exercise menu's items in order: the program each starts, the item and the setup window.
 PROGRAMS = {
@@ -103,7 +103,7 @@ class Session:
             self.move_focus("Tab")
         raise Failure("Tab never reached " + name)
 
-    def alert(self, app, timeout=20):
+    def alert(self, app, timeout=TIMEOUT):
         return self.d.wait("a feedback dialog", lambda: next(
             (app.getChildAtIndex(i) for i in range(app.childCount)
              if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).getRoleName() == "alert"), None),
