@@ -347,6 +347,10 @@ def run_contarello(s):
     a, b = numbers_in(answer.description)[:2]
     d.type(str((a + b + 1) % 10 if a + b < 10 else a + b + 1))
     s.close_alert(app, "%s più %s fa %s" % (italian(a), italian(b), italian(a + b)))
+    # The next question's counters are drawn before its answer field shows and takes the keys:
+    # stop is pressed once they are, or the field would take the keys back from it.
+    d.wait("the next question drawn", lambda: d.focused(app).name == "Risposta" and
+           d.focused(app).getState().contains(a11y.STATE_SHOWING))
     s.stop(app)
     return s.recorded_one("CONTAR+1_0", right=1, count=2)
 
