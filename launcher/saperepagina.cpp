@@ -257,6 +257,7 @@ double DrawKnowledgeLegend(QPainter* p, double width, const QFont& font) {
 
 KnowledgeChart::KnowledgeChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Caselle1"));
+    setAccessibleName(QStringLiteral("Caselle dei calcoli"));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
@@ -265,6 +266,21 @@ void KnowledgeChart::SetKnowledge(const Knowledge* k) {
     k_ = k;
     Measure();
     update();
+    // The cells are drawn by hand: a screen reader hears each grid counted by its colours.
+    QStringList grids;
+    if (k_)
+        for (const ProgramKnowledge& pk : k_->programs)
+            for (const FactGrid& g : pk.grids) {
+                int counts[4] = {};
+                for (const FactCell& c : g.cells) ++counts[static_cast<int>(c.sure)];
+                grids << QStringLiteral("%1: sa bene %2, esatte ma lente %3, sbagliate di recente %4, mai chieste %5")
+                             .arg(g.title)
+                             .arg(counts[static_cast<int>(Sureness::Sure)])
+                             .arg(counts[static_cast<int>(Sureness::Slow)])
+                             .arg(counts[static_cast<int>(Sureness::Wrong)])
+                             .arg(counts[static_cast<int>(Sureness::Never)]);
+            }
+    setAccessibleDescription(grids.join(QStringLiteral("; ")));
 }
 
 int KnowledgeChart::heightForWidth(int w) const {

@@ -542,6 +542,12 @@ TEST_F(AndamentoSapere, ThePageShowsTheFactsToPractiseAndEachCellsHistory) {
     EXPECT_EQ(chart->TextAt(cell.center().toPoint()),
               QString::fromUtf8("7 × 8: 5 volte, 3 esatte, l'ultima sbagliata, in media 6 s"));
     EXPECT_TRUE(chart->TextAt(QPoint(0, 0)).isEmpty());
+    // For a screen reader, each grid counted by its colours: the times tables are 3 x 11.
+    EXPECT_TRUE(chart->accessibleDescription().startsWith(QString::fromUtf8(
+        "Addizioni: sa bene 1, esatte ma lente 0, sbagliate di recente 1, mai chieste 78; ")))
+        << chart->accessibleDescription().toStdString();
+    EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8(
+        "Tabelline: sa bene 1, esatte ma lente 1, sbagliate di recente 2, mai chieste 29")));
     // Every grid is within the page's width.
     EXPECT_LE(chart->width(), page->width());
 
