@@ -265,10 +265,14 @@ public:
         Start(tab, "tab");
         const QString setup = Window(tab.processId());
         QThread::msleep(300);
-        Xdotool({QStringLiteral("key"), QStringLiteral("--window"), setup, QStringLiteral("Return")});
-        // The quiz window fills the screen once it is there.
-        QString quiz;
-        for (int i = 0; i < 100 && (quiz = Window(tab.processId())) == setup; ++i) QThread::msleep(50);
+        // The quiz window fills the screen once it is there; Return again each second until then,
+        // as the first may come before the setup window takes keys.
+        QString quiz = setup;
+        for (int i = 0; i < 100 && quiz == setup; ++i) {
+            if (i % 20 == 0) Xdotool({QStringLiteral("key"), QStringLiteral("--window"), setup, QStringLiteral("Return")});
+            QThread::msleep(50);
+            quiz = Window(tab.processId());
+        }
         QThread::msleep(1000);
         PointAt(quiz, {640, 480}, {553 + 31, 390 + 31});
         return ClickAndTime(tab);

@@ -176,9 +176,14 @@ TEST_P(TabEnd, StoppedWithTheVoiceOnTheProgramIsGoneAtOnce) {
     Start(tab, "tab");
     const QString setup = Window(tab);
     QTest::qWait(300);
-    Key(setup, "Return");
-    QString quiz;
-    for (int i = 0; i < 100 && (quiz = Window(tab)) == setup; ++i) QTest::qWait(50);
+    // Return again each second until the quiz shows: on a busy machine the first may come
+    // before the setup window takes keys.
+    QString quiz = setup;
+    for (int i = 0; i < 100 && quiz == setup; ++i) {
+        if (i % 20 == 0) Key(setup, "Return");
+        QTest::qWait(50);
+        quiz = Window(tab);
+    }
     ASSERT_NE(quiz, setup) << "no quiz window";
     QTest::qWait(1000);  // the question is said; the engine is made meanwhile, or waits for the server
     if (GetParam().server == Server::HungOnceAsked) server.Freeze();
