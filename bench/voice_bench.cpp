@@ -305,6 +305,10 @@ public:
         PointAt(window, design, {331 + 68, 56 + 72});
         const std::optional<double> ms = ClickAndTime(lumetto);
         if (tabPid > 0) QProcess::execute(QStringLiteral("kill"), {QString::number(tabPid)});
+        if (tabRunning && tabPid <= 0) {
+            std::fprintf(stderr, "voice_bench: tab did not start from the launcher's menu; run left out\n");
+            return std::nullopt;
+        }
         return ms;
     }
 
