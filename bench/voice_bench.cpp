@@ -178,15 +178,25 @@ public:
         };
         return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
     }
-    // Keys to the program's open menu, its visible window other than the main one.
+    // Keys to the program's open menu: its largest visible window other than the main one (not a
+    // tooltip that came up on the way), waited for a few seconds.
     void KeysToMenu(qint64 pid, const QString& main, std::initializer_list<const char*> keys) {
-        for (const QString& w : Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                         QString::number(pid)})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (w == main) continue;
-            for (const char* key : keys) Xdotool({QStringLiteral("key"), QStringLiteral("--window"), w, QLatin1String(key)});
-            return;
+        for (int tries = 0; tries < 50; ++tries) {
+            QString menu;
+            int area = 0;
+            for (const QString& w : Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(pid)})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QRect g = Geometry(w);
+                if (w != main && g.width() * g.height() > area) menu = w, area = g.width() * g.height();
+            }
+            if (!menu.isEmpty()) {
+                for (const char* key : keys) Xdotool({QStringLiteral("key"), QStringLiteral("--window"), menu, QLatin1String(key)});
+                return;
+            }
+            QThread::msleep(100);
         }
+        std::fprintf(stderr, "voice_bench: no menu open\n");
     }
     // The program's largest visible window (not a tooltip or a menu), once it has one.
     QString Window(qint64 pid) {
@@ -238,11 +248,17 @@ public:
     // that run is left out, and said.
     std::optional<double> Ended(QProcess& p, double clicked) {
         if (p.state() != QProcess::NotRunning && !p.waitForFinished(30000)) {
-            const bool shown = !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                         QString::number(p.processId())})
-                                    .isEmpty();
+            QStringList shown;
+            for (const QString& w : Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(p.processId())})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QRect g = Geometry(w);
+                shown << QStringLiteral("%1x%2+%3+%4").arg(g.width()).arg(g.height()).arg(g.x()).arg(g.y());
+            }
             std::fprintf(stderr, "voice_bench: %s did not end%s\n", qPrintable(p.program()),
-                         shown ? " (its window still shown: the click missed it; run left out)" : " with no window left");
+                         shown.isEmpty() ? " with no window left"
+                                         : qPrintable(QStringLiteral(" (its windows still shown, %1: the click missed it; run left out)")
+                                                          .arg(shown.join(QLatin1Char(' ')))));
             p.kill();
             p.waitForFinished();
             return std::nullopt;
@@ -304,7 +320,17 @@ public:
         }
         PointAt(window, design, {331 + 68, 56 + 72});
         const std::optional<double> ms = ClickAndTime(lumetto);
-        if (tabPid > 0) QProcess::execute(QStringLiteral("kill"), {QString::number(tabPid)});
+        // Every tab of the run ends with it, one that came up late too: a window left behind
+        // would take the next runs' clicks.
+        if (tabRunning) {
+            QThread::msleep(tabPid > 0 ? 0 : 3000);
+            for (const QString& w : Xdotool({QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("^tab$")})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const qint64 pid = Xdotool({QStringLiteral("getwindowpid"), w}).toLongLong();
+                if (pid > 0) QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
+            }
+            QThread::msleep(300);
+        }
         if (tabRunning && tabPid <= 0) {
             std::fprintf(stderr, "voice_bench: tab did not start from the launcher's menu; run left out\n");
             return std::nullopt;

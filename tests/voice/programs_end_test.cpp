@@ -120,15 +120,23 @@ protected:
     void Key(const QString& window, const char* key) {
         Xdotool({QStringLiteral("key"), QStringLiteral("--window"), window, QLatin1String(key)});
     }
-    // Keys to the program's open menu: its visible window other than the main one.
+    // Keys to the program's open menu: its largest visible window other than the main one (not a
+    // tooltip that came up on the way), waited for a few seconds.
     void KeysToMenu(const QProcess& program, const QString& main, std::initializer_list<const char*> keys) {
-        const QStringList windows = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), QString::number(program.processId())})
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& w : windows) {
-            if (w == main) continue;
-            for (const char* key : keys) Key(w, key);
-            return;
+        for (int tries = 0; tries < 50; ++tries) {
+            QString menu;
+            int area = 0;
+            for (const QString& w : Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(program.processId())})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QRect g = Geometry(w);
+                if (w != main && g.width() * g.height() > area) menu = w, area = g.width() * g.height();
+            }
+            if (!menu.isEmpty()) {
+                for (const char* key : keys) Key(menu, key);
+                return;
+            }
+            QTest::qWait(100);
         }
         ADD_FAILURE() << "no menu open";
     }
