@@ -117,6 +117,8 @@ void ColumnSheet::ShowGroupBox4() {
 }
 
 void ColumnSheet::ShowArrowPanel(bool visible) {
+    // A hidden arrow neither repeats nor clicks when the mouse that held it lets go.
+    if (!visible) StopRepeat();
     ArrowPanelVisible = visible;
     host_->StateChanged();
 }
@@ -162,9 +164,19 @@ void ColumnSheet::foglioKeyPress(QChar key) {
 
 // ---- The check protocol
 
-void ColumnSheet::Wrong(const QByteArray& message) { core_.lv.Messages().errore1("", message); }
+void ColumnSheet::Wrong(const QByteArray& message) {
+    StopRepeat();
+    host_->MessageOpens();
+    core_.lv.Messages().errore1("", message);
+    host_->MessageClosed();
+}
 
-void ColumnSheet::Explain(const QByteArray& text) { core_.lv.Messages().errore2(CutText(text, 255)); }
+void ColumnSheet::Explain(const QByteArray& text) {
+    StopRepeat();
+    host_->MessageOpens();
+    core_.lv.Messages().errore2(CutText(text, 255));
+    host_->MessageClosed();
+}
 
 void ColumnSheet::TakeResultComma(char key, int cursorStep) {
     SessionState& s = Session();
@@ -290,6 +302,15 @@ void ColumnSheet::Tell(const SheetStep& step, bool right, int attempt) {
 
 // ---- Score and the next exercise
 
+QRect ColumnSheet::UsedCells() const {
+    QRect used;
+    for (int c = 0; c < Cols; ++c)
+        for (int r = 0; r < Rows; ++r)
+            if (!Cell(c, r).trimmed().isEmpty()) used |= QRect(c, r, 1, 1);
+    if (CursorCol >= 0 && CursorCol < Cols && CursorRow >= 0 && CursorRow < Rows) used |= QRect(CursorCol, CursorRow, 1, 1);
+    return used;
+}
+
 QString ColumnSheet::ScoreText() const {
     const SessionState& s = core_.session;
     return QStringLiteral("Totale calcoli: %1 - esatti: %2 - operazioni completate: %3")
@@ -339,35 +360,50 @@ void ColumnSheet::MoveRow(int direction) {
     WriteRowText(OriginRow + (second ? 1 : 2), text);
 }
 
-void ColumnSheet::SlideToTarget(bool second) {
-    const bool keep = MoveSecond;
-    MoveSecond = second;
-    int& commaCol = second ? CommaCol2 : CommaCol3;
-    while (commaCol != TargetCommaCol) {
-        const int before = commaCol;
-        MoveRow(commaCol > TargetCommaCol ? -1 : +1);
-        if (commaCol == before) break;  // at a limit of the sheet
-        Repaint();
-    }
-    MoveSecond = keep;
-}
-
-bool ColumnSheet::AnswerAlignment(bool second) {
-    if ((second ? CommaCol2 : CommaCol3) == TargetCommaCol) {
+void ColumnSheet::AnswerAlignment() {
+    if ((MoveSecond ? CommaCol2 : CommaCol3) == TargetCommaCol) {
         ++Session().RightCount;
         UpdateScore();
-    } else {
-        ++state_.PlacementErrors;
-        UpdateScore();
-        if (FirstTry) {
-            Wrong("riprova");
-            FirstTry = false;
-            return false;
-        }
-        SlideToTarget(second);
+        SlideEnded();
+        return;
     }
+    ++state_.PlacementErrors;
+    UpdateScore();
+    if (FirstTry) {
+        Wrong("riprova");
+        FirstTry = false;
+        return;
+    }
+    // A slide a child can follow: the first column at once, then one each tick.
+    if (SlideStep()) {
+        SlideEnded();
+        return;
+    }
+    Timer3On = true;
+    host_->StateChanged();
+}
+
+bool ColumnSheet::SlideStep() {
+    int& commaCol = MoveSecond ? CommaCol2 : CommaCol3;
+    if (commaCol != TargetCommaCol) {
+        const int before = commaCol;
+        MoveRow(commaCol > TargetCommaCol ? -1 : +1);
+        Repaint();
+        if (commaCol == before) return true;  // at a limit of the sheet
+    }
+    return commaCol == TargetCommaCol;
+}
+
+void ColumnSheet::Timer3Timer() {
+    if (!Timer3On || !SlideStep()) return;
+    Timer3On = false;
+    host_->StateChanged();
+    SlideEnded();
+}
+
+void ColumnSheet::SlideEnded() {
     FirstTry = true;
-    return true;
+    if (SheetOperation* op = CurrentOperation()) op->RowAligned();
 }
 
 SheetStep ColumnSheet::AlignmentStep(bool second) const {
@@ -412,8 +448,11 @@ void ColumnSheet::ShiftDigits(int digitRow, int shift) {
     for (int p = 10; p >= 1; --p) D(digitRow, p) = p - shift >= 1 ? D(digitRow, p - shift) : 0;
 }
 
+// The arrows leave the keyboard focus on the panel's OK, so that Return confirms a place
+// found with the mouse or with the Left and Right keys.
 void ColumnSheet::dxClick() {
-    FocusForArrows();
+    if (!ArrowsTake()) return;
+    FocusPanel();
     if (CommaMode) {
         SetCell(CursorCol, CursorRow, " ");
         if (CursorCol < 38) CursorCol += 2;
@@ -423,7 +462,8 @@ void ColumnSheet::dxClick() {
 }
 
 void ColumnSheet::snClick() {
-    FocusForArrows();
+    if (!ArrowsTake()) return;
+    FocusPanel();
     if (CommaMode) {
         SetCell(CursorCol, CursorRow, " ");
         if (CursorCol > 2) CursorCol -= 2;
@@ -432,20 +472,15 @@ void ColumnSheet::snClick() {
     }
 }
 
-// A moved row is looked at on the sheet; the product's comma is confirmed on the panel,
-// whose OK keeps the focus so that Return presses it.
-void ColumnSheet::FocusForArrows() {
-    if (CommaMode) FocusPanel();
-    else FocusSheet();
-}
-
 void ColumnSheet::dxMouseDown() {
+    if (!ArrowsTake()) return;
     repeatDirection_ = +1;
     Timer2On = true;
     host_->StateChanged();
 }
 
 void ColumnSheet::snMouseDown() {
+    if (!ArrowsTake()) return;
     repeatDirection_ = -1;
     Timer2On = true;
     host_->StateChanged();
@@ -458,12 +493,25 @@ void ColumnSheet::dxMouseUp() {
 
 void ColumnSheet::snMouseUp() { dxMouseUp(); }
 
+void ColumnSheet::StopRepeat() {
+    repeatDirection_ = 0;
+    host_->ReleaseArrows();
+    if (!Timer2On) return;
+    Timer2On = false;
+    host_->StateChanged();
+}
+
 void ColumnSheet::Timer2Timer() {
+    if (!Timer2On) return;
     if (repeatDirection_ > 0) dxClick();
     else if (repeatDirection_ < 0) snClick();
 }
 
 void ColumnSheet::okadClick() {
+    // A press of OK whose release comes after the panel hid, or during a slide, answers nothing.
+    if (!ArrowsTake()) return;
+    // What an arrow held while OK was pressed would do next belongs to no answer.
+    StopRepeat();
     // The answer is told before its "riprova" or explanation is shown.
     const SheetStep step = Panel(0);
     Tell(step, step.right, FirstTry ? 1 : 2);

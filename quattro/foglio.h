@@ -10,6 +10,7 @@
 #include "var1.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
@@ -34,6 +35,12 @@ public:
     virtual void ScoreChanged() {}
     virtual void FocusSheet() {}
     virtual void FocusPanel() {}
+    // The arrows are let go of: a press whose release will not come (a message opened, the
+    // panel hid) must neither click nor repeat afterwards.
+    virtual void ReleaseArrows() {}
+    // A feedback message opens over the sheet, and is over.
+    virtual void MessageOpens() {}
+    virtual void MessageClosed() {}
 };
 
 // What an asked cell or a panel's answer is, for the record of answers: the kind of step
@@ -64,6 +71,8 @@ public:
     virtual void KeyPress(char key) = 0;
     // The arrow panel's OK, after its counters.
     virtual void okadClick() {}
+    // The row being aligned stands in its place, answered right or slid there.
+    virtual void RowAligned() {}
     // The division start panel.
     virtual void diviso1Click() {}
     virtual void diviso2Click() {}
@@ -154,6 +163,7 @@ public:
     int CurrentCol = 0, CurrentRow = 0;  // the grid's current cell
     bool Timer1On = false;               // cursor blink
     bool Timer2On = false;               // arrow repeat
+    bool Timer3On = false;               // a row sliding into place, one column a tick
     bool GroupBox4Visible = false;
     bool ArrowPanelVisible = false;      // muovoaddendi
     QString Label2Text;
@@ -173,6 +183,7 @@ public:
     void snMouseDown();
     void snMouseUp();
     void Timer2Timer();
+    void Timer3Timer();
     void okadClick();
     void diviso1Click();
     void diviso2Click();
@@ -206,14 +217,16 @@ public:
     // The next cell of a row typed from the right; with commaAware the cursor stops on the
     // comma column when the comma of the result is due next.
     void NextCellFromRight(bool commaAware);
-    // A row that is being aligned moves by one column (+1 right, -1 left) within its limits.
+    // The row being aligned (the second while MoveSecond, else the third) moves by one
+    // column (+1 right, -1 left) within its limits.
     void MoveRow(int direction);
-    // The row being aligned (second or third) slides to the target one column at a time.
-    void SlideToTarget(bool second);
-    // The arrow panel's OK for the row being aligned (second or third), after its counters:
-    // right, or wrong: "riprova" the first time, the slide into place the second. True when
-    // the row stands aligned (FirstTry true again), false when the pupil moves it again.
-    bool AnswerAlignment(bool second);
+    // The arrow panel's OK for the row being aligned, after its counters: right, or wrong:
+    // "riprova" the first time, the second time the row slides into place, one column at
+    // once and one each tick of Timer3. Once the row stands aligned (at once, or when the
+    // slide ends) FirstTry is true again and the operation's RowAligned runs.
+    void AnswerAlignment();
+    // The repeat of a held arrow ends, and the arrow is let go of.
+    void StopRepeat();
     // For the record of answers: the row being aligned, by how many columns its comma stands
     // off the target's ("+2", "-1"; "0" is right).
     SheetStep AlignmentStep(bool second) const;
@@ -231,11 +244,16 @@ public:
     // position 1 becomes the last decimal place of all the aligned numbers.
     void ShiftDigits(int digitRow, int shift);
 
+    // The cells the operation uses: every cell with a text that is not blank, and the
+    // cursor's; (col, row) to (col, row), empty on a blank sheet.
+    QRect UsedCells() const;
+
     void UpdateScore();
     QString ScoreText() const;
     void NextExercise();
 
-    // errore1 with an empty first text; errore2 cut to 255 characters.
+    // errore1 with an empty first text; errore2 cut to 255 characters. A held arrow stops
+    // repeating first: its release goes to the message, never to the arrow.
     void Wrong(const QByteArray& message);
     void Explain(const QByteArray& text);
 
@@ -265,5 +283,9 @@ private:
     std::array<std::array<int, 11>, 9> digits_{};
     std::array<std::unique_ptr<SheetOperation>, OperationOf::Count> operations_;
     int repeatDirection_ = 0;  // the arrow held: +1 dx, -1 sn
-    void FocusForArrows();
+    // The arrows and the panel's OK answer only while the panel shows and no row slides.
+    bool ArrowsTake() const { return ArrowPanelVisible && !Timer3On; }
+    // One column of the slide; true once the row stands at the target.
+    bool SlideStep();
+    void SlideEnded();
 };

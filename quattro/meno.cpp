@@ -232,9 +232,9 @@ void Subtraction::NewAlignment() {
     s.State().KeysEnabled = false;
 }
 
-void Subtraction::okadClick() {
-    if (sheet_.AnswerAlignment(true)) FinishAlignment();
-}
+void Subtraction::okadClick() { sheet_.AnswerAlignment(); }
+
+void Subtraction::RowAligned() { FinishAlignment(); }
 
 void Subtraction::FinishAlignment() {
     ColumnSheet& s = sheet_;

@@ -18,6 +18,7 @@ public:
     void okadClick() override;
     SheetStep AskedStep() const override;
     SheetStep PanelStep(int button) const override;
+    void RowAligned() override;
 
     void NewSubtraction();
     // Result digit of position p over digit table rows 1 and 2, with the unit lent to the

@@ -213,20 +213,21 @@ void Addition::NewAlignment() {
     }
     s.SetCurrentCell(0, 4);
     s.ShowArrowPanel(true);
+    s.FocusPanel();
     s.State().KeysEnabled = false;
     s.MoveSecond = true;
 }
 
-void Addition::okadClick() {
+void Addition::okadClick() { sheet_.AnswerAlignment(); }
+
+void Addition::RowAligned() {
     ColumnSheet& s = sheet_;
-    const bool second = s.MoveSecond;
-    if (!s.AnswerAlignment(second)) return;
-    if (second) {
-        s.MoveSecond = false;
-        s.SetCurrentCell(0, 5);
+    if (!s.MoveSecond) {
+        FinishAlignment();
         return;
     }
-    FinishAlignment();
+    s.MoveSecond = false;
+    s.SetCurrentCell(0, 5);
 }
 
 void Addition::FinishAlignment() {

@@ -17,6 +17,7 @@ public:
     void okadClick() override;
     SheetStep AskedStep() const override;
     SheetStep PanelStep(int button) const override;
+    void RowAligned() override;
 
     void NewAddition();
     // Column total, result digit and carry of position p, over digit table rows 2, 3 and 4.

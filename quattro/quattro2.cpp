@@ -6,10 +6,14 @@
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyleHints>
 #include <QTimer>
 #include <algorithm>
 
@@ -246,6 +250,15 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(200);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(100);
+    snKey = new QShortcut(QKeySequence(Qt::Key_Left), this);
+    snKey->setObjectName(QStringLiteral("snKey"));
+    snKey->setEnabled(false);
+    dxKey = new QShortcut(QKeySequence(Qt::Key_Right), this);
+    dxKey->setObjectName(QStringLiteral("dxKey"));
+    dxKey->setEnabled(false);
 
     connect(sn, &QPushButton::pressed, this, [this] { sheet_.snMouseDown(); });
     connect(sn, &QPushButton::released, this, [this] { sheet_.snMouseUp(); });
@@ -254,11 +267,16 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     connect(dx, &QPushButton::released, this, [this] { sheet_.dxMouseUp(); });
     connect(dx, &QPushButton::clicked, this, [this] { sheet_.dxClick(); });
     connect(okad, &QPushButton::clicked, this, [this] { sheet_.okadClick(); });
-    connect(diviso1, &QPushButton::clicked, this, [this] { sheet_.diviso1Click(); });
-    connect(diviso2, &QPushButton::clicked, this, [this] { sheet_.diviso2Click(); });
-    connect(diviso3, &QPushButton::clicked, this, [this] { sheet_.diviso3Click(); });
-    connect(ok3, &QPushButton::clicked, this, [this] { sheet_.ok3Click(); });
+    connect(diviso1, &QPushButton::clicked, this, [this] { StartPanelClick(&ColumnSheet::diviso1Click); });
+    connect(diviso2, &QPushButton::clicked, this, [this] { StartPanelClick(&ColumnSheet::diviso2Click); });
+    connect(diviso3, &QPushButton::clicked, this, [this] { StartPanelClick(&ColumnSheet::diviso3Click); });
+    connect(ok3, &QPushButton::clicked, this, [this] { StartPanelClick(&ColumnSheet::ok3Click); });
+    for (QPushButton* b : {static_cast<QPushButton*>(diviso1), diviso2, diviso3, static_cast<QPushButton*>(ok3)})
+        b->installEventFilter(this);
     connect(Timer2, &QTimer::timeout, this, [this] { sheet_.Timer2Timer(); });
+    connect(Timer3, &QTimer::timeout, this, [this] { sheet_.Timer3Timer(); });
+    connect(snKey, &QShortcut::activated, this, [this] { sheet_.snClick(); });
+    connect(dxKey, &QShortcut::activated, this, [this] { sheet_.dxClick(); });
 
     sheet_.SetHost(this);
     FormCreate();
@@ -294,6 +312,7 @@ void TQUATTRO2F::foglioKeyPress(QChar key) { sheet_.foglioKeyPress(key); }
 void TQUATTRO2F::StopOtherTimers() {
     Timer1->stop();
     Timer2->stop();
+    Timer3->stop();
 }
 
 void TQUATTRO2F::RecordSession() {
@@ -312,6 +331,7 @@ void TQUATTRO2F::RecordSession() {
 void TQUATTRO2F::SyncTimers() {
     if (sheet_.Timer1On != Timer1->isActive()) sheet_.Timer1On ? Timer1->start() : Timer1->stop();
     if (sheet_.Timer2On != Timer2->isActive()) sheet_.Timer2On ? Timer2->start() : Timer2->stop();
+    if (sheet_.Timer3On != Timer3->isActive()) sheet_.Timer3On ? Timer3->start() : Timer3->stop();
 }
 
 void TQUATTRO2F::CellChanged(int col, int row) { foglio->UpdateCell(col, row); }
@@ -322,6 +342,8 @@ void TQUATTRO2F::StateChanged() {
     SyncTimers();
     GroupBox4->setVisible(sheet_.GroupBox4Visible);
     muovoaddendi->setVisible(sheet_.ArrowPanelVisible);
+    snKey->setEnabled(sheet_.ArrowPanelVisible);
+    dxKey->setEnabled(sheet_.ArrowPanelVisible);
     Label2->setText(sheet_.Label2Text);
     // The arrow panel's message is said as it appears, and again when it changes.
     const QString arrowMessage = sheet_.GroupBox4Visible && sheet_.ArrowPanelVisible ? sheet_.Label2Text : QString();
@@ -347,13 +369,23 @@ void TQUATTRO2F::ShowStartPanel() {
     } buttons[] = {{diviso1, panel.Caption1, panel.Diviso1Visible},
                    {diviso2, panel.Caption2, panel.Diviso2Visible},
                    {diviso3, panel.Caption3, panel.Diviso3Visible}};
+    // A button that appears (shown, or shown with a new caption) under the click that made
+    // it appear remembers that click.
+    auto appearing = [this](QPushButton* button, bool appears) {
+        if (!appears) return;
+        if (inStartClick_) appearedAt_[button] = startClickAt_;
+        else appearedAt_.remove(button);
+    };
     for (const auto& b : buttons) {
-        b.button->setText(FromCp1252(b.caption));
+        const QString caption = FromCp1252(b.caption);
+        appearing(b.button, b.visible && (b.button->isHidden() || b.button->text() != caption));
+        b.button->setText(caption);
         b.button->setVisible(b.visible);
     }
     // The explanation hides the buttons that had the focus: the focus goes to the OK that
     // follows it, or a pupil who answers with the keyboard is left with nothing to press.
     const bool ok3Appears = panel.Ok3Visible && ok3->isHidden();
+    appearing(ok3, ok3Appears);
     ok3->setVisible(panel.Ok3Visible);
     divisostart->setVisible(panel.Visible);
     if (ok3Appears && panel.Visible) ok3->setFocus(Qt::OtherFocusReason);
@@ -363,6 +395,52 @@ void TQUATTRO2F::ShowStartPanel() {
         startExplanation_ = explanation;
         ctx_.Say(explanation);
     }
+}
+
+void TQUATTRO2F::StartPanelClick(void (ColumnSheet::*handler)()) {
+    // A click by the mouse has its release's time; one by the keyboard has none.
+    inStartClick_ = releaseSeen_;
+    startClickAt_ = lastRelease_;
+    releaseSeen_ = false;
+    (sheet_.*handler)();
+    inStartClick_ = false;
+}
+
+bool TQUATTRO2F::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A child double-clicks: the second click must not answer the button that the first
+        // one put in the same place.
+        const auto at = appearedAt_.constFind(watched);
+        if (at == appearedAt_.constEnd()) break;
+        const ulong t = static_cast<QMouseEvent*>(e)->timestamp();
+        const auto interval = static_cast<ulong>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        if (t >= *at && t - *at < interval) {
+            swallowed_ = watched;
+            return true;
+        }
+        appearedAt_.erase(at);
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (watched == swallowed_) {
+            swallowed_ = nullptr;
+            return true;
+        }
+        lastRelease_ = static_cast<QMouseEvent*>(e)->timestamp();
+        releaseSeen_ = true;
+        break;
+    default: break;
+    }
+    return ExerciseFrame::eventFilter(watched, e);
+}
+
+QRect TQUATTRO2F::UsedCellsOnScreen() const {
+    const QRect cells = sheet_.UsedCells();
+    if (cells.isEmpty()) return {};
+    const QRect r = foglio->CellRect(cells.left(), cells.top()).united(foglio->CellRect(cells.right(), cells.bottom()));
+    return {foglio->mapToGlobal(r.topLeft()), r.size()};
 }
 
 void TQUATTRO2F::ScoreChanged() { UpdateScore(); }
@@ -390,3 +468,13 @@ void TQUATTRO2F::NamePanels() {
     if (choices && !choicesShown_ && GroupBox4->isVisible()) diviso1->setFocus(Qt::OtherFocusReason);
     choicesShown_ = choices && GroupBox4->isVisible();
 }
+
+void TQUATTRO2F::ReleaseArrows() {
+    sn->setDown(false);
+    dx->setDown(false);
+}
+
+// The sheet's messages open where they leave the numbers they talk about in view.
+void TQUATTRO2F::MessageOpens() { lv_.Messages().KeepInView(UsedCellsOnScreen()); }
+
+void TQUATTRO2F::MessageClosed() { lv_.Messages().KeepInView(QRect()); }

@@ -6,12 +6,14 @@
 #include "foglio.h"
 #include "ui/frame.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QWidget>
 #include <array>
 
 class QLabel;
 class QPushButton;
+class QShortcut;
 
 // The grid of the sheet: it paints the model's cells and takes typed characters; it never
 // edits, searches or moves its own current cell.
@@ -66,6 +68,11 @@ public:
     QPushButton* diviso3;
     GlyphButton* ok3;
     QTimer* Timer2;
+    // A row sliding into place after a second wrong alignment: one column each 100 ms.
+    QTimer* Timer3;
+    // Left and Right move the row being aligned, or the product's comma, as sn and dx do.
+    QShortcut* snKey;
+    QShortcut* dxKey;
 
     ColumnSheet& Sheet() { return sheet_; }
 
@@ -73,6 +80,10 @@ public:
     void CheckAnswer() override {}
     QString ScoreText() const override;
     void foglioKeyPress(QChar key);
+    // The sheet's used cells on the screen (global pixels), empty on a blank sheet.
+    QRect UsedCellsOnScreen() const;
+
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -88,6 +99,9 @@ private:
     // follows a message described by it. The division's choices take the keyboard focus as
     // they appear, or it is left on stop, where Return would end the session.
     void NamePanels();
+    // A click on a start panel button, its time remembered: a button it makes appear
+    // ignores the second click of the same double click.
+    void StartPanelClick(void (ColumnSheet::*handler)());
     // SheetHost
     void QuestionLaidOut() override;
     void CellChanged(int col, int row) override;
@@ -96,10 +110,22 @@ private:
     void ScoreChanged() override;
     void FocusSheet() override;
     void FocusPanel() override;
+    void ReleaseArrows() override;
+    void MessageOpens() override;
+    void MessageClosed() override;
 
     bool choicesShown_ = false;  // the division's start choices, as last shown
     QuattroState& state_;
     ColumnSheet sheet_;
     QString arrowMessage_;      // the arrow panel's message last said
     QString startExplanation_;  // the start panel's explanation last said
+    // The start panel's mouse clicks, in the window system's milliseconds: the last
+    // release on one of its buttons, the click being answered, and for each button the
+    // click that made it appear.
+    ulong lastRelease_ = 0;
+    bool releaseSeen_ = false;
+    bool inStartClick_ = false;
+    ulong startClickAt_ = 0;
+    QHash<const QObject*, ulong> appearedAt_;
+    const QObject* swallowed_ = nullptr;  // the button whose press was ignored, until its release
 };

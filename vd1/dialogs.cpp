@@ -116,10 +116,102 @@ void SetVoice(void (*say)(void* user, const char* text), void* user) {
     g_sayUser = user;
 }
 
+namespace {
+
+QRect g_keepInView;
+
+// Where a dialog's frame may lie beside the area to keep in view, in the order tried: below
+// and beside it read best, over it is the last resort.
+enum class Side { Below, Right, Left, Above };
+
+QRect RoomAt(Side side, const QRect& keep, const QRect& screen, int gap) {
+    switch (side) {
+    case Side::Below: return QRect(QPoint(screen.left(), keep.bottom() + 1 + gap), screen.bottomRight());
+    case Side::Right: return QRect(QPoint(keep.right() + 1 + gap, screen.top()), screen.bottomRight());
+    case Side::Left: return QRect(screen.topLeft(), QPoint(keep.left() - 1 - gap, screen.bottom()));
+    case Side::Above: break;
+    }
+    return QRect(screen.topLeft(), QPoint(screen.right(), keep.top() - 1 - gap));
+}
+
+// The frame's place in room: against the area kept in view, centred on it the other way.
+QPoint PlaceIn(Side side, const QRect& room, const QRect& keep, QSize frame) {
+    auto clamp = [](int v, int low, int high) { return std::max(low, std::min(v, high)); };
+    const int x = clamp(keep.center().x() - frame.width() / 2, room.left(), room.right() + 1 - frame.width());
+    const int y = clamp(keep.center().y() - frame.height() / 2, room.top(), room.bottom() + 1 - frame.height());
+    switch (side) {
+    case Side::Below: return {x, room.top()};
+    case Side::Above: return {x, room.bottom() + 1 - frame.height()};
+    case Side::Right: return {room.left(), y};
+    case Side::Left: break;
+    }
+    return {room.right() + 1 - frame.width(), y};
+}
+
+}  // namespace
+
+void KeepInView(const QRect& area) { g_keepInView = area.normalized(); }
+
+QRect KeptInView() { return g_keepInView; }
+
+std::unique_ptr<FeedbackDialog> MakePlaced(const std::function<std::unique_ptr<FeedbackDialog>(const Fit&)>& make) {
+    const QRect keep = g_keepInView;
+    if (keep.isEmpty()) return make(Fit{});
+    QScreen* screen = QGuiApplication::screenAt(keep.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return make(Fit{});
+    const QRect area = screen->availableGeometry();
+    const Look look(screen->geometry().size());
+    // A little paper between the numbers and the dialog, and room for the frame that a
+    // window manager puts around it: its title above, a border at the sides.
+    const int gap = look.Px(10);
+    const QSize frame(2 * look.Px(4), look.Px(34));
+    const Side sides[] = {Side::Below, Side::Right, Side::Left, Side::Above};
+    for (const double scale : {1.0, 0.9, 0.8, 0.7, 0.6, 0.5}) {
+        for (const Side side : sides) {
+            const QRect room = RoomAt(side, keep, area, gap);
+            if (room.width() <= frame.width() || room.height() <= frame.height()) continue;
+            std::unique_ptr<FeedbackDialog> dialog = make(Fit{scale, room.width() - frame.width()});
+            const QSize needed = dialog->size() + frame;
+            if (needed.width() > room.width() || needed.height() > room.height()) continue;
+            dialog->move(PlaceIn(side, room, keep, needed));
+            return dialog;
+        }
+    }
+    // Nowhere beside it: as small as it gets, against each side in turn pushed back onto the
+    // screen, where it covers the least of the area.
+    std::unique_ptr<FeedbackDialog> dialog = make(Fit{0.5, 0});
+    const QSize needed = dialog->size() + frame;
+    const QRect placeable(area.topLeft(), QSize(std::max(1, area.width() - needed.width() + 1),
+                                                std::max(1, area.height() - needed.height() + 1)));
+    auto onScreen = [&](QPoint p) {
+        return QPoint(std::clamp(p.x(), placeable.left(), placeable.right()),
+                      std::clamp(p.y(), placeable.top(), placeable.bottom()));
+    };
+    const int x = keep.center().x() - needed.width() / 2, y = keep.center().y() - needed.height() / 2;
+    const QPoint tries[] = {{x, keep.bottom() + 1 + gap},
+                            {keep.right() + 1 + gap, y},
+                            {keep.left() - gap - needed.width(), y},
+                            {x, keep.top() - gap - needed.height()}};
+    QPoint best;
+    qint64 least = -1;
+    for (const QPoint& t : tries) {
+        const QPoint at = onScreen(t);
+        const QRect covered = QRect(at, needed).intersected(keep);
+        const qint64 cost = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (least < 0 || cost < least) {
+            least = cost;
+            best = at;
+        }
+    }
+    dialog->move(best);
+    return dialog;
+}
+
 // Look
 
-Look::Look(QSize screen) : screen_(screen.isEmpty() ? QSize(800, 600) : screen) {
-    unit_ = std::max(0.6, std::min(screen_.height() / 600.0, screen_.width() / 800.0));
+Look::Look(QSize screen, const Fit& fit) : screen_(screen.isEmpty() ? QSize(800, 600) : screen), width_(fit.width) {
+    unit_ = std::max(0.6, std::min(screen_.height() / 600.0, screen_.width() / 800.0)) * fit.scale;
 }
 
 int Look::Px(double design) const { return std::max(1, static_cast<int>(std::lround(design * unit_))); }
@@ -132,7 +224,11 @@ QFont Look::Font(double designPx, bool bold) const {
     return f;
 }
 
-int Look::TextWidth() const { return std::min(screen_.width() * 8 / 10, Px(900)); }
+int Look::TextWidth() const {
+    const int most = std::min(screen_.width() * 8 / 10, Px(900));
+    // The dialog's side margins (FeedbackDialog) come on top of the texts.
+    return width_ > 0 ? std::max(Px(120), std::min(most, width_ - 2 * Px(46))) : most;
+}
 
 int Look::TextHeight() const { return screen_.height() * 45 / 100; }
 
@@ -260,8 +356,8 @@ void TextBlock::paintEvent(QPaintEvent*) {
 
 // FeedbackDialog
 
-FeedbackDialog::FeedbackDialog(QWidget* parent, const Theme& theme)
-    : QDialog(parent), look_(ScreenOf(parent)), theme_(theme) {
+FeedbackDialog::FeedbackDialog(QWidget* parent, const Theme& theme, const Fit& fit)
+    : QDialog(parent), look_(ScreenOf(parent), fit), theme_(theme) {
     InstallDialogAccessibility();
     setWindowTitle(QStringLiteral("Vindolo"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -464,7 +560,7 @@ const Praise kPraises[3] = {
 
 }  // namespace
 
-PraiseDialog::PraiseDialog(QWidget* parent, int which) : FeedbackDialog(parent, kPraiseTheme) {
+PraiseDialog::PraiseDialog(QWidget* parent, int which, const Fit& fit) : FeedbackDialog(parent, kPraiseTheme, fit) {
     const Praise& praise = kPraises[std::clamp(which, 0, 2)];
     layout_->addWidget(new Picture(QLatin1String(praise.picture), look_.Px(190), this), 0, Qt::AlignHCenter);
     AddHeading(layout_, QString::fromUtf8(praise.text), 66, praise.color);
@@ -527,8 +623,9 @@ const MessageLook& LookOf(MessageKind kind) {
 
 }  // namespace
 
-MessageDialog::MessageDialog(QWidget* parent, MessageKind kind, const QString& text1, const QString& text2)
-    : FeedbackDialog(parent, *LookOf(kind).theme) {
+MessageDialog::MessageDialog(QWidget* parent, MessageKind kind, const QString& text1, const QString& text2,
+                             const Fit& fit)
+    : FeedbackDialog(parent, *LookOf(kind).theme, fit) {
     const MessageLook& look = LookOf(kind);
     AddTopRow(QLatin1String(look.picture), 110, QString::fromUtf8(look.heading), 48);
     QStringList spoken{QString::fromUtf8(look.heading)};
@@ -579,8 +676,9 @@ QLabel* MakeLine(QWidget* parent, const char* name, const QString& text, const Q
 
 }  // namespace
 
-GradeDialog::GradeDialog(QWidget* parent, int displayMode, int grade, int rightCount, int questionCount)
-    : FeedbackDialog(parent, kGradeTheme) {
+GradeDialog::GradeDialog(QWidget* parent, int displayMode, int grade, int rightCount, int questionCount,
+                         const Fit& fit)
+    : FeedbackDialog(parent, kGradeTheme, fit) {
     const int g = std::clamp(grade, 1, 5);
     const GradeLook& look = kGrades[g - 1];
     AddHeading(layout_, QStringLiteral("Il tuo voto"), 34, theme_.heading);

@@ -9,12 +9,15 @@
 #include <QFont>
 #include <QHash>
 #include <QLabel>
+#include <QRect>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QBoxLayout;
 class QLineEdit;
@@ -23,10 +26,17 @@ class QSvgRenderer;
 
 namespace vd1 {
 
+// A dialog made smaller to fit beside what it must leave in view: its lengths times scale,
+// and no wider than width pixels (0: as wide as the screen lets it be).
+struct Fit {
+    double scale = 1.0;
+    int width = 0;
+};
+
 // Lengths of the dialogs on one screen: a design length at 800 x 600 times the screen's unit.
 class Look {
 public:
-    explicit Look(QSize screen);
+    explicit Look(QSize screen, const Fit& fit = {});
     int Px(double design) const;
     QFont Font(double designPx, bool bold = false) const;
     // Room for the texts of a dialog.
@@ -36,6 +46,7 @@ public:
 private:
     QSize screen_;
     double unit_;
+    int width_;
 };
 
 // The colours of one kind of dialog.
@@ -97,7 +108,7 @@ public:
     QString Spoken() const { return spoken_; }
 
 protected:
-    FeedbackDialog(QWidget* parent, const Theme& theme);
+    FeedbackDialog(QWidget* parent, const Theme& theme, const Fit& fit = {});
     // The dialog's words also go to the voice, the first time it is shown.
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -132,7 +143,7 @@ private:
 class PraiseDialog : public FeedbackDialog {
     Q_OBJECT
 public:
-    PraiseDialog(QWidget* parent, int which);
+    PraiseDialog(QWidget* parent, int which, const Fit& fit = {});
     static constexpr int kShowMs = 1500;
 
 protected:
@@ -150,14 +161,14 @@ enum class MessageKind { WrongAnswer, Explanation, Hint, TimeOut };
 class MessageDialog : public FeedbackDialog {
     Q_OBJECT
 public:
-    MessageDialog(QWidget* parent, MessageKind kind, const QString& text1, const QString& text2);
+    MessageDialog(QWidget* parent, MessageKind kind, const QString& text1, const QString& text2, const Fit& fit = {});
 };
 
 // voto3: the grade, a picture that fits it, a word, and the right answers over the questions.
 class GradeDialog : public FeedbackDialog {
     Q_OBJECT
 public:
-    GradeDialog(QWidget* parent, int displayMode, int grade, int rightCount, int questionCount);
+    GradeDialog(QWidget* parent, int displayMode, int grade, int rightCount, int questionCount, const Fit& fit = {});
 };
 
 // getname: the pupil's three lines, edited in three fields.
@@ -183,5 +194,15 @@ QWidget* HostWindow();
 
 // Where the dialogs' words go (voce1); null: nowhere.
 void SetVoice(void (*say)(void* user, const char* text), void* user);
+
+// The part of the screen that the dialogs opened from now on leave in view (visibile1);
+// an empty rectangle: none, and the dialogs open in the middle of their window.
+void KeepInView(const QRect& area);
+QRect KeptInView();
+
+// A dialog built by make as large as it can be, and placed, when a part of the screen is
+// to be left in view, below, beside or above it within the screen: made again smaller
+// while it does not fit there, and where it least covers it when it fits nowhere.
+std::unique_ptr<FeedbackDialog> MakePlaced(const std::function<std::unique_ptr<FeedbackDialog>(const Fit&)>& make);
 
 }  // namespace vd1

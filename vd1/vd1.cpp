@@ -32,29 +32,30 @@ void WriteLine(char* buffer, const QString& line) {
     std::memcpy(buffer, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-void ShowMessage(vd1::MessageKind kind, const char* text1, const char* text2) {
+// Shows the dialog that make builds, clear of the area the host keeps in view.
+template <class Dialog, class... Args>
+void Show(Args... args) {
     Safely([&] {
-        vd1::MessageDialog dialog(vd1::HostWindow(), kind, vd1::FromCText(text1), vd1::FromCText(text2));
-        dialog.exec();
+        QWidget* host = vd1::HostWindow();
+        const auto dialog = vd1::MakePlaced(
+            [&](const vd1::Fit& fit) -> std::unique_ptr<vd1::FeedbackDialog> { return std::make_unique<Dialog>(host, args..., fit); });
+        dialog->exec();
     });
 }
 
-void ShowPraise(int which) {
-    Safely([&] {
-        vd1::PraiseDialog dialog(vd1::HostWindow(), which);
-        dialog.exec();
-    });
+void ShowMessage(vd1::MessageKind kind, const char* text1, const char* text2) {
+    Show<vd1::MessageDialog>(kind, vd1::FromCText(text1), vd1::FromCText(text2));
 }
+
+void ShowPraise(int which) { Show<vd1::PraiseDialog>(which); }
 
 }  // namespace
 
 extern "C" {
 
 void voto3(int32_t displayMode, int32_t grade, int32_t rightCount, int32_t questionCount) {
-    Safely([&] {
-        vd1::GradeDialog dialog(vd1::HostWindow(), displayMode, grade, rightCount, questionCount);
-        dialog.exec();
-    });
+    Show<vd1::GradeDialog>(static_cast<int>(displayMode), static_cast<int>(grade), static_cast<int>(rightCount),
+                           static_cast<int>(questionCount));
 }
 
 void esatto1(void) { ShowPraise(0); }
@@ -88,5 +89,9 @@ void getname(char* line1, char* line2, char* line3, uint8_t* flag) {
 }
 
 void voce1(void (*say)(void* user, const char* text), void* user) { vd1::SetVoice(say, user); }
+
+void visibile1(int32_t left, int32_t top, int32_t width, int32_t height) {
+    vd1::KeepInView(width > 0 && height > 0 ? QRect(left, top, width, height) : QRect());
+}
 
 }  // extern "C"

@@ -46,6 +46,11 @@ VD1_API void getname(char* line1, char* line2, char* line3, uint8_t* flag);
    (its heading, its texts, the grade and the count, the name dialog's title; UTF-8, one part a
    line), and says them. The host decides whether they are said aloud; null: nothing is said. */
 VD1_API void voce1(void (*say)(void* user, const char* text), void* user);
+/* Where the next dialogs must not go: the part of the screen (left, top, width, height in the
+   screen's pixels) that they leave in view, such as the numbers an explanation talks about.
+   They open below, beside or above it within the screen, smaller when they must; a width or
+   height of 0 ends it, and the dialogs open in the middle of the program's window again. */
+VD1_API void visibile1(int32_t left, int32_t top, int32_t width, int32_t height);
 
 #ifdef __cplusplus
 }

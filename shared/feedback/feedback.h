@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <cstdint>
 
 class Feedback {
@@ -20,4 +21,9 @@ public:
     virtual void messaggio1(const QByteArray& text) = 0;
     // The three lines in and out, 255 characters each at most; the flag in and out.
     virtual void getname(QByteArray& line1, QByteArray& line2, QByteArray& line3, uint8_t& flag) = 0;
+
+    // Beyond the nine: the part of the screen (global pixels) that the dialogs opened from now
+    // on leave in view, such as the numbers an explanation talks about; an empty rectangle
+    // lets them open where they always do. A library without it ignores it.
+    virtual void KeepInView(const QRect& /*area*/) {}
 };

@@ -47,7 +47,9 @@ std::unique_ptr<Vd1Feedback> Vd1Feedback::Load(const QString& dir, QString* erro
     bind(fb->messaggio1_, "messaggio1");
     bind(fb->getname_, "getname");
     if (!ok) return nullptr;
+    // The operations beyond the nine are optional: an older library simply has none of them.
     fb->voce1_ = reinterpret_cast<void (*)(SayFn, void*)>(fb->lib_.resolve("voce1"));
+    fb->visibile1_ = reinterpret_cast<void (*)(int32_t, int32_t, int32_t, int32_t)>(fb->lib_.resolve("visibile1"));
     return fb;
 }
 
@@ -84,6 +86,12 @@ void Vd1Feedback::getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_
     l2 = FromBuffer(b);
     l3 = FromBuffer(c);
     flag = f;
+}
+
+void Vd1Feedback::KeepInView(const QRect& area) {
+    if (!visibile1_) return;
+    if (area.isEmpty()) visibile1_(0, 0, 0, 0);
+    else visibile1_(area.x(), area.y(), area.width(), area.height());
 }
 
 void Vd1Feedback::SetVoice(SayFn say, void* user) {

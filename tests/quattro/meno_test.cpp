@@ -299,6 +299,32 @@ TEST_F(SubtractionTest, AlignmentWrongTwiceSlidesIntoPlace) {
     EXPECT_EQ(sheet.ScoreLine, "Totale calcoli: 1 - esatti: 0 - operazioni completate: 0");
     sheet.okadClick();
     EXPECT_EQ(feedback.calls.size(), 1u);
+    // One column at once, then one a tick, so that the pupil sees it go; meanwhile the
+    // arrows, OK and the keys answer nothing.
+    EXPECT_EQ(sheet.CommaCol2, 3);
+    EXPECT_EQ(sheet.MovingText2, " 0,4 5 ");
+    EXPECT_TRUE(sheet.Timer3On);
+    EXPECT_TRUE(sheet.ArrowPanelVisible);
+    sheet.dxClick();
+    sheet.snClick();
+    sheet.dxMouseDown();
+    EXPECT_FALSE(sheet.Timer2On);
+    sheet.okadClick();
+    Type("5");
+    EXPECT_EQ(sheet.CommaCol2, 3);
+    EXPECT_EQ(state.PlacementTries, 2);
+    EXPECT_EQ(core.session.QuestionCount, 2);
+    for (int col = 4; col <= 16; ++col) {
+        sheet.Timer3Timer();
+        ASSERT_EQ(sheet.CommaCol2, col);
+        ASSERT_TRUE(sheet.Timer3On);
+        ASSERT_TRUE(sheet.ArrowPanelVisible);
+    }
+    sheet.Timer3Timer();
+    EXPECT_EQ(sheet.CommaCol2, 17);
+    EXPECT_FALSE(sheet.Timer3On);
+    EXPECT_FALSE(sheet.ArrowPanelVisible);
+    sheet.Timer3Timer();  // a tick that was on its way changes nothing
     EXPECT_EQ(sheet.CommaCol2, 17);
     EXPECT_TRUE(sheet.FirstTry);
     EXPECT_EQ(state.PlacementTries, 2);
@@ -353,6 +379,7 @@ TEST_P(AlignedSubtractionTest, SlidesAndFinishes) {
     EXPECT_EQ(sheet.MovingText2, c.movingText);
     sheet.okadClick();
     sheet.okadClick();
+    RunSlide(sheet);
     EXPECT_EQ(Row(3, 12, 26), c.minuend);
     EXPECT_EQ(Row(4, 12, 26), c.subtrahend);
     EXPECT_EQ(Row(5, 12, 26), c.rule);
@@ -425,6 +452,7 @@ TEST_P(GeneratedSubtractionTest, ExpectedDigitsAreTheDifferenceOfTheNumbersShown
         if (level == 7) {
             sheet.okadClick();
             sheet.okadClick();
+            RunSlide(sheet);
             // The rule line ends under the minus sign.
             int last = -1, sign = -1;
             for (int c = 0; c < ColumnSheet::Cols; ++c) {

@@ -344,6 +344,7 @@ TEST_F(AdditionTest, AlignmentOfDecimalsOnlyAsksTheUnitsZeroAfterTheComma) {
     EXPECT_EQ(sheet.CommaCol2, 2);
     sheet.okadClick();
     sheet.okadClick();
+    EXPECT_EQ(RunSlide(sheet), 14);  // 15 columns: the first at once
     EXPECT_EQ(sheet.CommaCol2, 17);
     EXPECT_EQ(Row(4, 15, 21), " 0,2 5 ");
     EXPECT_EQ(state.PlacementErrors, 2);

@@ -1,10 +1,11 @@
 // A pupil who does anything the sheet lets them do: random keys among the digits and the two
-// commas, now and then the right digit, the buttons of whichever panel shows, held arrows and
-// the cursor's blink in between. Every operation at every level, a few hundred exercises each:
-// nothing may throw (the digit table's access does, off its positions), the cursor and the
-// current cell stay on the sheet, the cursor blinks whenever a key is awaited, a key typed
-// while a panel waits counts nothing, and every exercise reaches the next one within a
-// bounded number of actions.
+// commas, now and then the right digit, the buttons of whichever panel shows, held arrows
+// (OK pressed while one is held among them), the cursor's blink and the slides in between.
+// Every operation at every level, a few hundred exercises each: nothing may throw (the digit
+// table's access does, off its positions), the cursor and the current cell stay on the
+// sheet, the cursor blinks whenever a key is awaited, a key typed while a panel waits counts
+// nothing, no arrow repeats and no row slides once the arrow panel has hidden, and every
+// exercise reaches the next one within a bounded number of actions.
 #include "diviso.h"
 #include "meno.h"
 #include "per.h"
@@ -87,6 +88,8 @@ TEST_P(PupilTest, AnythingThePupilDoesEndsInTheNextExercise) {
             ASSERT_FALSE(arrows && start) << "two panels at once";
             if (chance(15) && sheet.Timer1On) {
                 ASSERT_NO_THROW(sheet.Timer1Timer());
+            } else if (sheet.Timer3On && chance(70)) {
+                ASSERT_NO_THROW(sheet.Timer3Timer());
             } else if (arrows && !chance(20)) {
                 switch (pick(6)) {
                 case 0: ASSERT_NO_THROW(sheet.dxClick()); break;
@@ -97,6 +100,12 @@ TEST_P(PupilTest, AnythingThePupilDoesEndsInTheNextExercise) {
                     for (int t = pick(8); t > 0 && sheet.Timer2On; --t) ASSERT_NO_THROW(sheet.Timer2Timer());
                     ASSERT_NO_THROW(sheet.dxMouseUp());
                     ASSERT_NO_THROW(sheet.dxClick());
+                    break;
+                case 3:
+                    // OK pressed while an arrow is held: whatever follows, the repeat ends.
+                    ASSERT_NO_THROW(pick(2) ? sheet.dxMouseDown() : sheet.snMouseDown());
+                    ASSERT_NO_THROW(sheet.okadClick());
+                    ASSERT_FALSE(sheet.Timer2On) << "the arrow repeats on after OK";
                     break;
                 default: ASSERT_NO_THROW(sheet.okadClick()); break;
                 }
@@ -125,6 +134,10 @@ TEST_P(PupilTest, AnythingThePupilDoesEndsInTheNextExercise) {
             }
             if (state.KeysEnabled) {
                 ASSERT_TRUE(sheet.Timer1On) << "the sheet waits for a key without a blinking cursor";
+            }
+            if (!sheet.ArrowPanelVisible) {
+                ASSERT_FALSE(sheet.Timer2On) << "an arrow repeats with its panel hidden";
+                ASSERT_FALSE(sheet.Timer3On) << "a row slides with its panel hidden";
             }
             ASSERT_GE(sheet.CursorCol, 0);
             ASSERT_LT(sheet.CursorCol, ColumnSheet::Cols);

@@ -5,6 +5,10 @@
 #include "quattrotest.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -101,6 +105,7 @@ TEST_F(SheetWindowTest, ArrowsUnderTheMouseRepeatWhileHeldAndOkAligns) {
     Ok({1, 0, Nine(5), 1, 1, 5, 2, 1, 2, 5, 2, 1});
     TQUATTRO2F& w = Sheet();
     ASSERT_TRUE(w.muovoaddendi->isVisible());
+    EXPECT_EQ(w.focusWidget(), w.okad);
     EXPECT_FALSE(w.Timer1->isActive());
     QTest::mousePress(w.dx, Qt::LeftButton);
     EXPECT_TRUE(w.Timer2->isActive());
@@ -108,13 +113,16 @@ TEST_F(SheetWindowTest, ArrowsUnderTheMouseRepeatWhileHeldAndOkAligns) {
     QTest::mouseRelease(w.dx, Qt::LeftButton);
     EXPECT_FALSE(w.Timer2->isActive());
     EXPECT_EQ(Model().CommaCol2, 3);  // the click's own step
-    EXPECT_EQ(w.focusWidget(), w.foglio);
+    EXPECT_EQ(w.focusWidget(), w.okad);
     QTest::mouseClick(w.sn, Qt::LeftButton);
     QTest::mouseClick(w.sn, Qt::LeftButton);
     EXPECT_EQ(Model().CommaCol2, 2);
     QTest::mouseClick(w.okad, Qt::LeftButton);
     QTest::mouseClick(w.okad, Qt::LeftButton);  // wrong twice: the row slides into place
+    for (int i = 0; i < 15; ++i) QTest::mouseClick(w.dx, Qt::LeftButton);  // not while it slides
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Timer3->isActive(); }, 10000));
     EXPECT_EQ(Model().CommaCol2, 17);
+    EXPECT_EQ(Model().CommaCol3, 2);
     for (int i = 0; i < 15; ++i) QTest::mouseClick(w.dx, Qt::LeftButton);
     QTest::mouseClick(w.okad, Qt::LeftButton);
     EXPECT_FALSE(w.muovoaddendi->isVisible());
@@ -135,6 +143,118 @@ TEST_F(SheetWindowTest, ArrowsUnderTheMouseRepeatWhileHeldAndOkAligns) {
     EXPECT_EQ(recs[0].ExtraKind, 1);
     EXPECT_EQ(feedback.calls, std::vector<std::string>{"voto3|1|1|3|5"});
     EXPECT_EQ(quits, 1);
+}
+
+// After a second wrong place the row goes to its place one column at a time, a column every
+// 100 ms or so, and the sheet shows every step: it never jumps.
+TEST_F(SheetWindowTest, RowPlacedWrongTwiceSlidesAColumnEachTenthOfASecond) {
+    Settings(17);  // 0,5 - 0,45: its comma from column 2 to 17
+    Open();
+    Ok({1, 0, 5 - 2, 1, Nine(5), 4});
+    TQUATTRO2F& w = Sheet();
+    QTest::mouseClick(w.okad, Qt::LeftButton);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(w.okad, Qt::LeftButton);
+    EXPECT_EQ(w.Timer3->interval(), 100);
+    struct Step {
+        int commaCol;
+        qint64 at;
+        int inkOfItsFive;  // the 5 of 0,45, two columns right of the comma
+    };
+    std::vector<Step> steps{{Model().CommaCol2, clock.elapsed(), InkPixels(Model().CommaCol2 + 3, 4)}};
+    while (w.Timer3->isActive() && clock.elapsed() < 10000) {
+        QTest::qWait(5);
+        if (Model().CommaCol2 != steps.back().commaCol)
+            steps.push_back({Model().CommaCol2, clock.elapsed(), InkPixels(Model().CommaCol2 + 3, 4)});
+    }
+    ASSERT_EQ(steps.size(), 15u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        EXPECT_EQ(steps[i].commaCol, 3 + static_cast<int>(i));
+        EXPECT_GT(steps[i].inkOfItsFive, 0) << "the sheet shows each step";
+        // The timer's tolerance, never the jump of all steps at once.
+        if (i > 0) {
+            EXPECT_GE(steps[i].at - steps[i - 1].at, 85);
+        }
+    }
+    EXPECT_FALSE(w.muovoaddendi->isVisible());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(program->state.PlacementErrors, 2);
+}
+
+// A pupil without a mouse: Left and Right move the row, or the product's comma, as the arrows
+// do, and Return confirms, the focus staying on OK throughout.
+TEST_F(SheetWindowTest, AlignmentAndTheProductsCommaAreDoneFromTheKeyboardAlone) {
+    auto key = [&](Qt::Key k, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(Sheet().focusWidget(), k);
+    };
+    {
+        SCOPED_TRACE("subtraction: 52 - 0,37");
+        Settings(17);
+        Open();
+        Ok({0, 1, 2, 3, 1, 1, Nine(7), 3});
+        TQUATTRO2F& w = Sheet();
+        w.activateWindow();  // keys come to the window the pupil works in
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(w.focusWidget(), w.okad);
+        key(Qt::Key_Right, 18);
+        key(Qt::Key_Left);
+        EXPECT_EQ(Model().CommaCol2, 19);
+        EXPECT_EQ(w.focusWidget(), w.okad);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(feedback.calls.empty());
+        EXPECT_FALSE(w.muovoaddendi->isVisible());
+        EXPECT_EQ(w.focusWidget(), w.foglio);
+        EXPECT_EQ(program->core.session.RightCount, 1);
+        key(Qt::Key_Left);  // the arrows are the panel's only while it shows
+        EXPECT_EQ(Model().CommaCol2, 19);
+        program.reset();
+    }
+    {
+        SCOPED_TRACE("addition: 0,5 + 0,25 + 0,125");
+        Settings(9);
+        Open();
+        Ok({1, 0, Nine(5), 1, 1, 5, 2, 1, 2, 5, 2, 1});
+        TQUATTRO2F& w = Sheet();
+        w.activateWindow();  // keys come to the window the pupil works in
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(w.focusWidget(), w.okad);
+        key(Qt::Key_Right, 15);
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.focusWidget(), w.okad);
+        key(Qt::Key_Right, 15);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(feedback.calls.empty());
+        EXPECT_EQ(program->core.session.RightCount, 2);
+        QByteArray thirdRow;
+        for (int c = 15; c <= 25; ++c) thirdRow += Model().Cell(c, 5);
+        EXPECT_EQ(thirdRow, " 0,1 2 5 = ");
+        EXPECT_FALSE(w.muovoaddendi->isVisible());
+        program.reset();
+    }
+    {
+        SCOPED_TRACE("multiplication: 9,8765 x 4,3");
+        Settings(25);
+        Open();
+        Ok({0, 0, Nine(4), Nine(3), 5, 6, 7, 8, Nine(9)});
+        TQUATTRO2F& w = Sheet();
+        w.activateWindow();  // keys come to the window the pupil works in
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClicks(w.foglio, "592692060593598642");
+        ASSERT_TRUE(w.focusWidget() == w.foglio);
+        QTest::keyClicks(w.foglio, "4");
+        ASSERT_TRUE(w.muovoaddendi->isVisible());
+        ASSERT_EQ(w.focusWidget(), w.okad);
+        key(Qt::Key_Left, 6);
+        key(Qt::Key_Right);
+        EXPECT_EQ(Model().CursorCol, 9);  // five decimals: two columns a step
+        random.Push({0, 0, 0, 0, 0, 0, 0, 0, 0});
+        key(Qt::Key_Return);
+        EXPECT_TRUE(feedback.calls.empty());
+        EXPECT_EQ(program->state.CompletedCount, 1);
+        EXPECT_EQ(program->state.PlacementErrors, 0);
+    }
 }
 
 TEST_F(SheetWindowTest, StopRecordsTheCarryCountsAsExtras) {
@@ -171,7 +291,7 @@ TEST_F(SheetWindowTest, SubtractionAlignedUnderThePanelsFocusIsRecordedWithItsEx
     EXPECT_EQ(w.focusWidget(), w.okad);
     EXPECT_FALSE(w.Timer1->isActive());
     for (int i = 0; i < 16; ++i) QTest::mouseClick(w.dx, Qt::LeftButton);
-    EXPECT_EQ(w.focusWidget(), w.foglio);
+    EXPECT_EQ(w.focusWidget(), w.okad);
     QTest::mouseClick(w.okad, Qt::LeftButton);  // one column short
     EXPECT_EQ(feedback.calls, std::vector<std::string>{"errore1||riprova"});
     QTest::mouseClick(w.dx, Qt::LeftButton);
@@ -365,4 +485,122 @@ TEST_F(SheetWindowTest, DivisionRecordsThePanelsAnswersAndEachDigitWithItsFact) 
                                 "quotient|NULL|4|4|1|1|0|0", "remainder|4x5|3|3|1|1|0|0", "remainder|4x2|1|2|0|1|0|0",
                                 "remainder|4x2|2|2|1|2|0|0"}));
     EXPECT_EQ(SessionRows(), std::vector<std::string>{"quattro|DIVISIONI_8|8|1"});
+}
+
+// A child double-clicks "per modificare dividendo e divisore": the second click lands on the
+// power of ten that the first one put in the same place, and must answer nothing. A click
+// there once the double-click time has passed answers as ever, and so does the keyboard.
+TEST_F(SheetWindowTest, SecondClickOfADoubleClickOnTheStartPanelAnswersNothing) {
+    Settings(38);  // 1234,5 : 0,25
+    Open();
+    Ok({3, 2, Nine(2), Nine(5), Nine(5), 4, 3, 2, Nine(1)});
+    TQUATTRO2F& w = Sheet();
+    // The events of a double click as the window system sends them, at its times (ms).
+    auto send = [](QWidget* button, QEvent::Type type, ulong at) {
+        const QPointF pos = QRectF(button->rect()).center();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, pos, button->mapToGlobal(pos), Qt::LeftButton, held, Qt::NoModifier);
+        e.setTimestamp(at);
+        QApplication::sendEvent(button, &e);
+    };
+    const ulong interval = static_cast<ulong>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    auto doubleClick = [&](QWidget* button, ulong at) {
+        send(button, QEvent::MouseButtonPress, at);
+        send(button, QEvent::MouseButtonRelease, at + 60);
+        send(button, QEvent::MouseButtonPress, at + 140);
+        send(button, QEvent::MouseButtonDblClick, at + 140);
+        send(button, QEvent::MouseButtonRelease, at + 200);
+    };
+    doubleClick(w.diviso2, 100000);
+    EXPECT_EQ(w.diviso2->text(), "dividendo e divisore vanno moltiplicati per 100");
+    EXPECT_TRUE(w.diviso3->isVisible());
+    EXPECT_EQ(w.divisostart->height(), 134);
+    EXPECT_EQ(program->core.session.QuestionCount, 1);
+    EXPECT_EQ(program->state.PlacementTries, 1);
+    EXPECT_FALSE(w.diviso2->isDown());
+
+    // Later than a double click: the hundred answers, and the start choice appears.
+    send(w.diviso2, QEvent::MouseButtonPress, 100060 + interval + 10);
+    send(w.diviso2, QEvent::MouseButtonRelease, 100060 + interval + 70);
+    EXPECT_EQ(program->state.PlacementTries, 2);
+    EXPECT_EQ(program->state.PlacementErrors, 0);
+    ASSERT_EQ(w.diviso2->text(), "per cominciare con 123 : 25");
+    // The start choice, double-clicked in turn, answers once, and the sheet waits for keys.
+    doubleClick(w.diviso2, 200000);
+    EXPECT_EQ(program->core.session.QuestionCount, 3);
+    EXPECT_FALSE(w.divisostart->isVisible());
+    EXPECT_TRUE(program->state.KeysEnabled);
+}
+
+TEST_F(SheetWindowTest, StartPanelButtonsThatAppearedLongAgoOrByTheKeyboardTakeEveryClick) {
+    Settings(38);  // 1234,5 : 0,25
+    Open();
+    Ok({3, 2, Nine(2), Nine(5), Nine(5), 4, 3, 2, Nine(1)});
+    TQUATTRO2F& w = Sheet();
+    w.diviso2->setFocus();
+    QTest::keyClick(w.diviso2, Qt::Key_Space);  // modify, by the keyboard
+    ASSERT_EQ(w.diviso2->text(), "dividendo e divisore vanno moltiplicati per 100");
+    QTest::mouseClick(w.diviso2, Qt::LeftButton);  // at once
+    EXPECT_EQ(program->state.PlacementTries, 2);
+    EXPECT_EQ(w.diviso2->text(), "per cominciare con 123 : 25");
+}
+
+// An arrow held with the mouse while Return answers the place: the message that opens takes
+// the release, which the arrow then never gets. Its repeat ends as the message opens and is
+// not taken up again after it, the arrow is let go of, and nothing moves by itself, on this
+// exercise or the next; nor does a release that comes after a right answer hid the panel.
+TEST_F(SheetWindowTest, AnArrowHeldThroughAMessageOrAHiddenPanelNeitherRepeatsNorClicks) {
+    Settings(25);  // 9,8765 x 4,3, its comma placed with the arrows
+    Open();
+    Ok({0, 0, Nine(4), Nine(3), 5, 6, 7, 8, Nine(9)});
+    TQUATTRO2F& w = Sheet();
+    QTest::keyClicks(w.foglio, "5926920605935986424");
+    ASSERT_TRUE(w.muovoaddendi->isVisible());
+    bool repeatingDuringMessage = true;
+    feedback.during = [&](const std::string&) { repeatingDuringMessage = w.Timer2->isActive(); };
+
+    QTest::mousePress(w.dx, Qt::LeftButton);
+    ASSERT_TRUE(w.Timer2->isActive());
+    QTest::keyClick(w.okad, Qt::Key_Return);  // the comma still in column 19: "riprova"
+    EXPECT_EQ(feedback.Last(), "errore1||riprova");
+    EXPECT_FALSE(repeatingDuringMessage);
+    EXPECT_FALSE(w.Timer2->isActive()) << "the repeat comes back after the message";
+    EXPECT_FALSE(w.dx->isDown());
+    QTest::qWait(700);
+    EXPECT_EQ(Model().CursorCol, 19);
+    QTest::mouseRelease(w.dx, Qt::LeftButton);  // a release that came late clicks nothing
+    EXPECT_EQ(Model().CursorCol, 19);
+
+    // Held again through the explanation of the second wrong place, into the next exercise.
+    QTest::mousePress(w.dx, Qt::LeftButton);
+    random.Push({0, 0, Nine(1), Nine(2), 0, 0, 0, 0, Nine(1)});  // 1,0000 x 1,2
+    QTest::keyClick(w.okad, Qt::Key_Return);
+    EXPECT_EQ(feedback.calls.back().rfind("errore2|", 0), 0u);
+    EXPECT_FALSE(repeatingDuringMessage);
+    ASSERT_EQ(program->state.CompletedCount, 1);
+    EXPECT_FALSE(w.muovoaddendi->isVisible());
+    EXPECT_FALSE(w.Timer2->isActive());
+    QTest::keyClick(w.foglio, Qt::Key_0);  // the first digit of the new partial product
+    QTest::qWait(700);
+    QTest::mouseRelease(w.dx, Qt::LeftButton);
+    EXPECT_EQ(Model().Cell(18, 5), "0");
+    for (int c = 0; c < 18; ++c) EXPECT_EQ(Model().Cell(c, 5), " ") << c;
+    program.reset();
+
+    // A right place while the arrow is held hides the panel; the release comes after.
+    feedback.during = nullptr;
+    Settings(17);  // 52 - 0,37, aligned with the comma in column 19
+    Open();
+    Ok({0, 1, 2, 3, 1, 1, Nine(7), 3});
+    TQUATTRO2F& s = Sheet();
+    for (int i = 0; i < 17; ++i) QTest::mouseClick(s.dx, Qt::LeftButton);
+    QTest::mousePress(s.dx, Qt::LeftButton);
+    QTest::keyClick(s.okad, Qt::Key_Return);
+    ASSERT_FALSE(s.muovoaddendi->isVisible());
+    QTest::mouseRelease(s.dx, Qt::LeftButton);
+    EXPECT_EQ(Model().CommaCol2, 19);
+    QByteArray subtrahend;
+    for (int c = 14; c <= 26; ++c) subtrahend += Model().Cell(c, 4);
+    EXPECT_EQ(subtrahend, "    0,3 7  = ");
+    EXPECT_FALSE(s.Timer2->isActive());
 }

@@ -35,6 +35,16 @@ private:
     std::mt19937 gen_;
 };
 
+// Ticks of Timer3 until the row that slides into place stands there; how many it took.
+inline int RunSlide(ColumnSheet& sheet) {
+    int ticks = 0;
+    while (sheet.Timer3On && ticks < 50) {
+        sheet.Timer3Timer();
+        ++ticks;
+    }
+    return ticks;
+}
+
 class SheetTest : public SessionTest {
 protected:
     SheetTest() : core(ctx), sheet(core, state), host(sheet) {

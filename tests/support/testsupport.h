@@ -54,8 +54,11 @@ public:
     void scaduto1(int32_t mode, const QByteArray& t1, const QByteArray& t2) override;
     void messaggio1(const QByteArray& t) override;
     void getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_t& flag) override;
+    // Kept apart from the calls: it is a hint about where, not feedback.
+    void KeepInView(const QRect& area) override { keptInView.push_back(area); }
 
     std::vector<std::string> calls;
+    std::vector<QRect> keptInView;  // every area given, in order
     // What getname answers (Windows-1252 bytes); the flag it was given.
     QByteArray nameLine1, nameLine2, nameLine3;
     int lastNameFlag = -1;

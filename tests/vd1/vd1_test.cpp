@@ -599,3 +599,95 @@ TEST(Vd1VoiceOff, WithoutAVoiceTheDialogsSayNothingAndStillWork) {
 }
 
 }  // namespace
+
+// The area kept in view (visibile1)
+
+// The explanations a sheet gives, long and short, each opened with a part of the screen to
+// leave in view: the dialog lies wholly on the screen and off that part, as large as the room
+// beside it allows, and every line of its text shows whole.
+struct KeptCase {
+    const char* name;
+    QRect area;  // on a screen of 800 x 600, stretched to the screen there is
+    // Where the dialog must be: wholly below, right of, left of or above the area, anywhere
+    // off it, or, where there is no room beside it, just on the screen.
+    enum { Below, Right, Left, Above, Anywhere, OnTheScreen } side;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class Vd1KeepInView : public ::testing::TestWithParam<KeptCase> {
+protected:
+    void TearDown() override { Library().KeepInView(QRect()); }
+};
+
+TEST_P(Vd1KeepInView, DialogsOpenBesideTheAreaWithinTheScreen) {
+    const KeptCase& c = GetParam();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area(c.area.x() * screen.width() / 800, c.area.y() * screen.height() / 600,
+                     c.area.width() * screen.width() / 800, c.area.height() * screen.height() / 600);
+    const QByteArray texts[] = {"RIPROVA", "8 + 7 = 15 e 1 che riportavo fa 16 scrivo 6 e porto 1",
+                                "4 - 7 non si puo fare. Si prende in prestito una decina da 0 che essendo 0 dovr\xe0 "
+                                "a sua volta chiedere un prestito \r14 - 7 = 7"};
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        Library().KeepInView(area);
+        WithDialog([&] { Library().errore2(text); },
+                   [&](QDialog* d) {
+                       const QRect at = d->frameGeometry();
+                       EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x"
+                                                        << at.height();
+                       if (c.side != KeptCase::OnTheScreen) {
+                           EXPECT_FALSE(at.intersects(area));
+                       }
+                       switch (c.side) {
+                       case KeptCase::Below: EXPECT_GT(at.top(), area.bottom()); break;
+                       case KeptCase::Right: EXPECT_GT(at.left(), area.right()); break;
+                       case KeptCase::Left: EXPECT_LT(at.right(), area.left()); break;
+                       case KeptCase::Above: EXPECT_LT(at.bottom(), area.top()); break;
+                       case KeptCase::Anywhere:
+                       case KeptCase::OnTheScreen: break;
+                       }
+                       auto* block = d->findChild<QLabel*>(QStringLiteral("text1"));
+                       ASSERT_NE(block, nullptr);
+                       EXPECT_TRUE(d->rect().contains(QRect(block->mapTo(d, QPoint(0, 0)), block->size())));
+                       EXPECT_EQ(d->findChild<QScrollArea*>(), nullptr);
+                       CloseBy(d, Close::Enter);
+                   });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, Vd1KeepInView,
+    ::testing::Values(KeptCase{"RowsAtTheTop", QRect(40, 100, 520, 120), KeptCase::Below},
+                      KeptCase{"SheetDownTheLeft", QRect(0, 0, 360, 600), KeptCase::Right},
+                      KeptCase{"SheetDownTheRight", QRect(420, 0, 380, 600), KeptCase::Left},
+                      KeptCase{"RowsAtTheBottom", QRect(0, 380, 800, 220), KeptCase::Above},
+                      // Room only in a narrow strip at the right: the dialog made smaller.
+                      KeptCase{"MostOfTheScreen", QRect(0, 0, 500, 600), KeptCase::Right},
+                      KeptCase{"ASmallCorner", QRect(700, 520, 100, 80), KeptCase::Anywhere},
+                      KeptCase{"NoRoomAnywhere", QRect(0, 50, 800, 500), KeptCase::OnTheScreen}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// With nothing to keep in view, and once the area is taken back, a dialog opens where it
+// always does: in the middle of the program's window.
+TEST(Vd1KeepInViewEnds, AnEmptyAreaLetsTheDialogsOpenWhereTheyAlwaysDo) {
+    QRect plain, after;
+    WithDialog([&] { Library().errore2("7 + 5 = 12 scrivo 2 e porto 1"); },
+               [&](QDialog* d) {
+                   plain = d->frameGeometry();
+                   CloseBy(d, Close::Enter);
+               });
+    Library().KeepInView(QRect(0, 0, 800, 300));
+    WithDialog([&] { Library().errore2("7 + 5 = 12 scrivo 2 e porto 1"); },
+               [&](QDialog* d) {
+                   EXPECT_GE(d->frameGeometry().top(), 300);
+                   CloseBy(d, Close::Enter);
+               });
+    Library().KeepInView(QRect());
+    WithDialog([&] { Library().errore2("7 + 5 = 12 scrivo 2 e porto 1"); },
+               [&](QDialog* d) {
+                   after = d->frameGeometry();
+                   CloseBy(d, Close::Enter);
+               });
+    EXPECT_EQ(after, plain);
+}
