@@ -3,14 +3,23 @@
 // a multiplication at level 6 in a partial product, in the sum and while its comma is moved;
 // a subtraction at levels 1, 6 and 7 (while the subtrahend is aligned and after); a
 // division's start panel in each of its phases and the sheet in the middle of a division at
-// levels 2, 7 and 8; the help page.
+// levels 2, 7 and 8; the help page; and the screen as the pupil sees it when libvd1's
+// explanation opens over each operation.
+#include "diviso.h"
+#include "feedback/vd1binding.h"
 #include "meno.h"
 #include "per.h"
 #include "shots.h"
 #include "quattroprogram.h"
 #include "ui/helpwindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
 #include <deque>
 
 namespace {
@@ -226,6 +235,104 @@ ShotScene subLevel7("quattro-sub-level7", [](Shot& shot) {
     s.okadClick();
     TypeRight(s, 3);
     SaveSheet(shot, p, QStringLiteral("TQUATTRO2F-sub-level7-typed"));
+});
+
+// ---- The explanations over the sheet, with the real libvd1
+
+// The key the asked cell expects: its digit, or the comma of the result where it is due.
+char RightKey(ColumnSheet& s) {
+    const int p = s.Position;
+    switch (s.State().Operation) {
+    case OperationOf::Subtraction:
+        if (s.DecDigits > 0 && p == s.DecDigits + 1 && !s.CommaPlaced) return ',';
+        return static_cast<char>('0' + s.D(3, p));
+    case OperationOf::Division: {
+        auto* div = dynamic_cast<Division*>(s.CurrentOperation());
+        if (div->DividendDec > 0 && p == div->DividendInt - div->FirstPartialLength + 2 && !s.CommaPlaced) return ',';
+        if (!div->AwaitRemainder) return static_cast<char>('0' + div->PartialDividend / div->DivisorValue);
+        if (!div->RemainderStepPending) return static_cast<char>('0' + div->Remainder % 10);
+        return static_cast<char>('0' + (div->PartialDividend - s.D(3, p) * div->DivisorValue) % 10);
+    }
+    case OperationOf::Addition:
+        if (s.DecDigits > 0 && p == s.DecDigits + 1 && !s.CommaPlaced) return ',';
+        [[fallthrough]];
+    default: return static_cast<char>('0' + (p == s.LastPosition && s.CarryLast ? s.D(7, p - 1) : s.D(6, p)));
+    }
+}
+
+// The whole screen as it shows while the dialog is open: the sheet window, the dialog over it.
+void SaveScreen(Shot& shot, QWidget* sheet, const QString& name) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QImage image(screen.size(), QImage::Format_RGB32);
+    image.fill(QColor(60, 60, 60));
+    QPainter painter(&image);
+    painter.drawPixmap(sheet->geometry().topLeft() - screen.topLeft(), sheet->grab());
+    if (QWidget* d = QApplication::activeModalWidget())
+        painter.drawPixmap(d->geometry().topLeft() - screen.topLeft(), d->grab());
+    painter.end();
+    const QString file = shot.OutFile(name);
+    if (!image.save(file)) std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
+    else std::printf("%s\n", qPrintable(file));
+}
+
+// A wrong digit typed twice at the cell asked after `right` right ones: the screen with the
+// "RIPROVA", then with the explanation.
+void WrongTwice(Shot& shot, QuattroProgram& p, int right, const QString& name) {
+    ColumnSheet& s = p.sheet->Sheet();
+    for (int i = 0; i < right; ++i) s.foglioKeyPress(QChar::fromLatin1(RightKey(s)));
+    if (RightKey(s) == ',') s.foglioKeyPress(QChar::fromLatin1(','));
+    for (const char* which : {"-riprova", "-spiegazione"}) {
+        QTimer::singleShot(300, [&shot, &p, name, which] {
+            SaveScreen(shot, p.sheet.get(), name + QLatin1String(which));
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+        });
+        s.foglioKeyPress(QChar::fromLatin1(static_cast<char>('0' + (RightKey(s) - '0' + 1) % 10)));
+    }
+}
+
+ShotScene explanations("quattro-explanations", [](Shot& shot) {
+    QString error;
+    std::unique_ptr<Vd1Feedback> fb = Vd1Feedback::Load(QCoreApplication::applicationDirPath(), &error);
+    if (!fb) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return;
+    }
+    shot.ctx.feedback = fb.get();
+    {
+        shot.WriteFile(QStringLiteral("lm1.ini"), Record3(8));  // three addends
+        QuattroProgram p(shot.ctx);
+        OpenSheet(p);
+        WrongTwice(shot, p, 2, QStringLiteral("addition"));
+    }
+    {
+        shot.WriteFile(QStringLiteral("lm1.ini"), Record3(16));  // a chain of borrows
+        QuattroProgram p(shot.ctx);
+        OpenSheet(p);
+        WrongTwice(shot, p, 3, QStringLiteral("subtraction"));
+    }
+    {
+        shot.WriteFile(QStringLiteral("lm1.ini"), Record3(26));  // in the sum of three rows
+        QuattroProgram p(shot.ctx);
+        OpenSheet(p);
+        ColumnSheet& s = p.sheet->Sheet();
+        auto* mul = dynamic_cast<Multiplication*>(s.CurrentOperation());
+        while (!mul->SumPhase) s.foglioKeyPress(QChar::fromLatin1(RightKey(s)));
+        WrongTwice(shot, p, 4, QStringLiteral("multiplication"));
+    }
+    {
+        GivenDraws draws{3, 2, 1, 4, 4, 4, 3, 2, 0};  // 1234,5 : 0,25, then 123450 : 25
+        shot.ctx.random = &draws;
+        shot.WriteFile(QStringLiteral("lm1.ini"), Record3(38));
+        QuattroProgram p(shot.ctx);
+        OpenSheet(p);
+        ColumnSheet& s = p.sheet->Sheet();
+        s.diviso2Click();
+        s.diviso2Click();
+        s.diviso2Click();
+        WrongTwice(shot, p, 6, QStringLiteral("division"));
+        shot.ctx.random = &shot.random;
+    }
+    shot.ctx.feedback = &shot.silent;
 });
 
 // The help page that F1 opens in the setup window, from the source tree's help folder (the
