@@ -173,11 +173,14 @@ TEST_F(SheetWindowTest, RowPlacedWrongTwiceSlidesAColumnEachTenthOfASecond) {
         SCOPED_TRACE("step " + std::to_string(i));
         EXPECT_EQ(steps[i].commaCol, 3 + static_cast<int>(i));
         EXPECT_GT(steps[i].inkOfItsFive, 0) << "the sheet shows each step";
-        // The timer's tolerance, never the jump of all steps at once.
+        // Each step seen a while after the one before (the test looks every few milliseconds,
+        // and may look late on a busy machine), never two at once.
         if (i > 0) {
-            EXPECT_GE(steps[i].at - steps[i - 1].at, 85);
+            EXPECT_GE(steps[i].at - steps[i - 1].at, 40);
         }
     }
+    // Fourteen ticks of 100 ms, less the timer's tolerance and the test's late looks.
+    EXPECT_GE(steps.back().at - steps.front().at, 1200);
     EXPECT_FALSE(w.muovoaddendi->isVisible());
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_EQ(program->state.PlacementErrors, 2);
@@ -189,14 +192,19 @@ TEST_F(SheetWindowTest, AlignmentAndTheProductsCommaAreDoneFromTheKeyboardAlone)
     auto key = [&](Qt::Key k, int times = 1) {
         for (int i = 0; i < times; ++i) QTest::keyClick(Sheet().focusWidget(), k);
     };
+    // The sheet of a chosen exercise, in the window the keys come to.
+    auto open = [&](int32_t slot2, std::initializer_list<int> draws) -> TQUATTRO2F& {
+        program.reset();
+        Settings(slot2);
+        Open();
+        Ok(draws);
+        Sheet().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Sheet()));
+        return Sheet();
+    };
     {
         SCOPED_TRACE("subtraction: 52 - 0,37");
-        Settings(17);
-        Open();
-        Ok({0, 1, 2, 3, 1, 1, Nine(7), 3});
-        TQUATTRO2F& w = Sheet();
-        w.activateWindow();  // keys come to the window the pupil works in
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TQUATTRO2F& w = open(17, {0, 1, 2, 3, 1, 1, Nine(7), 3});
         ASSERT_EQ(w.focusWidget(), w.okad);
         key(Qt::Key_Right, 18);
         key(Qt::Key_Left);
@@ -209,16 +217,10 @@ TEST_F(SheetWindowTest, AlignmentAndTheProductsCommaAreDoneFromTheKeyboardAlone)
         EXPECT_EQ(program->core.session.RightCount, 1);
         key(Qt::Key_Left);  // the arrows are the panel's only while it shows
         EXPECT_EQ(Model().CommaCol2, 19);
-        program.reset();
     }
     {
         SCOPED_TRACE("addition: 0,5 + 0,25 + 0,125");
-        Settings(9);
-        Open();
-        Ok({1, 0, Nine(5), 1, 1, 5, 2, 1, 2, 5, 2, 1});
-        TQUATTRO2F& w = Sheet();
-        w.activateWindow();  // keys come to the window the pupil works in
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TQUATTRO2F& w = open(9, {1, 0, Nine(5), 1, 1, 5, 2, 1, 2, 5, 2, 1});
         ASSERT_EQ(w.focusWidget(), w.okad);
         key(Qt::Key_Right, 15);
         key(Qt::Key_Return);
@@ -231,16 +233,10 @@ TEST_F(SheetWindowTest, AlignmentAndTheProductsCommaAreDoneFromTheKeyboardAlone)
         for (int c = 15; c <= 25; ++c) thirdRow += Model().Cell(c, 5);
         EXPECT_EQ(thirdRow, " 0,1 2 5 = ");
         EXPECT_FALSE(w.muovoaddendi->isVisible());
-        program.reset();
     }
     {
         SCOPED_TRACE("multiplication: 9,8765 x 4,3");
-        Settings(25);
-        Open();
-        Ok({0, 0, Nine(4), Nine(3), 5, 6, 7, 8, Nine(9)});
-        TQUATTRO2F& w = Sheet();
-        w.activateWindow();  // keys come to the window the pupil works in
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TQUATTRO2F& w = open(25, {0, 0, Nine(4), Nine(3), 5, 6, 7, 8, Nine(9)});
         QTest::keyClicks(w.foglio, "592692060593598642");
         ASSERT_TRUE(w.focusWidget() == w.foglio);
         QTest::keyClicks(w.foglio, "4");

@@ -1,0 +1,151 @@
+#include "xserver.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+::Display* Dpy(void* d) { return static_cast<::Display*>(d); }
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& cond, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond()) {
+        if (clock.elapsed() > ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+XServer::XServer(QSize screen) : size_(screen) {
+    // The server writes the number of the display it took on its standard output.
+    xvfb_.start(QStringLiteral("Xvfb"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                 QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
+                 QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!xvfb_.waitForStarted(10000)) {
+        error_ = QStringLiteral("Xvfb does not start: ") + xvfb_.errorString();
+        return;
+    }
+    QByteArray out;
+    WaitFor(
+        [&] {
+            xvfb_.waitForReadyRead(50);
+            out += xvfb_.readAllStandardOutput();
+            return out.contains('\n') || xvfb_.state() != QProcess::Running;
+        },
+        15000);
+    const QString number = QString::fromLatin1(out).trimmed();
+    if (number.isEmpty()) {
+        error_ = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(xvfb_.readAllStandardError());
+        return;
+    }
+    const QByteArray name = ":" + number.toLatin1();
+    dpy_ = XOpenDisplay(name.constData());
+    if (!dpy_) {
+        error_ = QStringLiteral("cannot open the display ") + QString::fromLatin1(name);
+        return;
+    }
+    QFile::setPermissions(runtimeDir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    display_ = QString::fromLatin1(name);
+}
+
+XServer::~XServer() {
+    if (dpy_) XCloseDisplay(Dpy(dpy_));
+    if (xvfb_.state() != QProcess::NotRunning) {
+        xvfb_.terminate();
+        if (!xvfb_.waitForFinished(5000)) {
+            xvfb_.kill();
+            xvfb_.waitForFinished(5000);
+        }
+    }
+}
+
+QImage XServer::Grab(const QRect& part) const {
+    if (!dpy_) return {};
+    const QRect screen(QPoint(0, 0), size_);
+    const QRect r = part.isEmpty() ? screen : part.intersected(screen);
+    QImage image(size_, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    if (r.isEmpty()) return image;
+    ::Display* d = Dpy(dpy_);
+    XImage* xi = XGetImage(d, DefaultRootWindow(d), r.x(), r.y(), static_cast<unsigned>(r.width()),
+                           static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
+    if (!xi) return {};
+    for (int y = 0; y < r.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(r.y() + y)) + r.x();
+        for (int x = 0; x < r.width(); ++x) {
+            const unsigned long p = XGetPixel(xi, x, y);
+            line[x] = qRgb(static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff));
+        }
+    }
+    XDestroyImage(xi);
+    return image;
+}
+
+std::vector<XServer::Window> XServer::Windows() const {
+    std::vector<Window> windows;
+    if (!dpy_) return windows;
+    ::Display* d = Dpy(dpy_);
+    XSync(d, False);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return windows;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        char* name = nullptr;
+        QString title;
+        if (XFetchName(d, children[i], &name) && name) {
+            title = QString::fromLatin1(name);
+            XFree(name);
+        }
+        windows.push_back({title, QRect(a.x, a.y, a.width, a.height)});
+    }
+    if (children) XFree(children);
+    return windows;
+}
+
+std::vector<XServer::Window> XServer::Named(const QString& name) const {
+    std::vector<Window> named;
+    for (const Window& w : Windows())
+        if (w.name == name) named.push_back(w);
+    return named;
+}
+
+bool XServer::Do(const QStringList& args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+std::unique_ptr<QProcess> XServer::Start(const QString& program, const QString& workDir) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
+    // No session bus of anyone else's: nothing to say, nothing to read aloud.
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("0"));
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(workDir);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(program, {});
+    return p;
+}
