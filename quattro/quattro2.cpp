@@ -253,6 +253,9 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(100);
+    // Never early, and counted from the step before: a tick that came late (a busy machine)
+    // must not bring the next one closer, or two steps look like one jump.
+    Timer3->setTimerType(Qt::PreciseTimer);
     snKey = new QShortcut(QKeySequence(Qt::Key_Left), this);
     snKey->setObjectName(QStringLiteral("snKey"));
     snKey->setEnabled(false);
@@ -274,7 +277,10 @@ TQUATTRO2F::TQUATTRO2F(ProgramCore& core, QuattroState& state)
     for (QPushButton* b : {static_cast<QPushButton*>(diviso1), diviso2, diviso3, static_cast<QPushButton*>(ok3)})
         b->installEventFilter(this);
     connect(Timer2, &QTimer::timeout, this, [this] { sheet_.Timer2Timer(); });
-    connect(Timer3, &QTimer::timeout, this, [this] { sheet_.Timer3Timer(); });
+    connect(Timer3, &QTimer::timeout, this, [this] {
+        sheet_.Timer3Timer();
+        if (Timer3->isActive()) Timer3->start();
+    });
     connect(snKey, &QShortcut::activated, this, [this] { sheet_.snClick(); });
     connect(dxKey, &QShortcut::activated, this, [this] { sheet_.dxClick(); });
 

@@ -163,24 +163,22 @@ TEST_F(SheetWindowTest, RowPlacedWrongTwiceSlidesAColumnEachTenthOfASecond) {
         int inkOfItsFive;  // the 5 of 0,45, two columns right of the comma
     };
     std::vector<Step> steps{{Model().CommaCol2, clock.elapsed(), InkPixels(Model().CommaCol2 + 3, 4)}};
-    while (w.Timer3->isActive() && clock.elapsed() < 10000) {
-        QTest::qWait(5);
-        if (Model().CommaCol2 != steps.back().commaCol)
-            steps.push_back({Model().CommaCol2, clock.elapsed(), InkPixels(Model().CommaCol2 + 3, 4)});
-    }
+    // Each step as it is made: this slot runs after the window's own, for this test's life.
+    QObject probe;
+    QObject::connect(w.Timer3, &QTimer::timeout, &probe, [&] {
+        steps.push_back({Model().CommaCol2, clock.elapsed(), InkPixels(Model().CommaCol2 + 3, 4)});
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Timer3->isActive(); }, 10000));
     ASSERT_EQ(steps.size(), 15u);
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         EXPECT_EQ(steps[i].commaCol, 3 + static_cast<int>(i));
         EXPECT_GT(steps[i].inkOfItsFive, 0) << "the sheet shows each step";
-        // Each step seen a while after the one before (the test looks every few milliseconds,
-        // and may look late on a busy machine), never two at once.
+        // A tenth of a second or more after the one before, however late the one before came.
         if (i > 0) {
-            EXPECT_GE(steps[i].at - steps[i - 1].at, 40);
+            EXPECT_GE(steps[i].at - steps[i - 1].at, 90);
         }
     }
-    // Fourteen ticks of 100 ms, less the timer's tolerance and the test's late looks.
-    EXPECT_GE(steps.back().at - steps.front().at, 1200);
     EXPECT_FALSE(w.muovoaddendi->isVisible());
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_EQ(program->state.PlacementErrors, 2);

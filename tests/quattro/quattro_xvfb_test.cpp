@@ -16,6 +16,7 @@
 #include "xserver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -458,6 +459,8 @@ TEST_F(ArrowsOnScreen, ARowPlacedWrongTwiceSlidesAColumnAtATime) {
     ASSERT_TRUE(MessageGoes());
     QThread::msleep(300);
     const int first = sheet.Filled(SheetShot(), 4).front();
+    QElapsedTimer clock;
+    clock.start();
     Key("Return");
     std::vector<int> lefts{first};
     WaitFor(
@@ -467,12 +470,12 @@ TEST_F(ArrowsOnScreen, ARowPlacedWrongTwiceSlidesAColumnAtATime) {
             return ArrowPanel().isEmpty();
         },
         10000);
-    // A step or two between two looks (a busy machine may look late), never the whole way.
+    const qint64 took = clock.elapsed();
+    // Seen at several places on its way (a busy machine may look late, and see a step or more
+    // between two looks), always to the right, and a tenth of a second a column at least.
     ASSERT_GE(lefts.size(), 4u) << "the row jumped into place";
-    for (size_t i = 1; i < lefts.size(); ++i) {
-        EXPECT_GE(lefts[i], lefts[i - 1] + 1) << i;
-        EXPECT_LE(lefts[i], lefts[i - 1] + 2) << i;
-    }
+    for (size_t i = 1; i < lefts.size(); ++i) EXPECT_GT(lefts[i], lefts[i - 1]) << i;
+    EXPECT_GE(took, (lefts.back() - first - 1) * 90) << "the row went faster than a column each 100 ms";
 }
 
 // ---- The division's start panel

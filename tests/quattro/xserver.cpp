@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QThread>
 
 #include <X11/Xlib.h>
@@ -79,8 +80,17 @@ QImage XServer::Grab(const QRect& part) const {
     XImage* xi = XGetImage(d, DefaultRootWindow(d), r.x(), r.y(), static_cast<unsigned>(r.width()),
                            static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
     if (!xi) return {};
+    // A 24-bit screen comes in 32-bit pixels of the machine's byte order, read as they are;
+    // any other, a pixel at a time.
+    const bool direct = xi->bits_per_pixel == 32 && xi->red_mask == 0xff0000 && xi->green_mask == 0xff00 &&
+                        xi->blue_mask == 0xff && xi->byte_order == (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst);
     for (int y = 0; y < r.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(r.y() + y)) + r.x();
+        if (direct) {
+            const auto* from = reinterpret_cast<const quint32*>(xi->data + static_cast<ptrdiff_t>(y) * xi->bytes_per_line);
+            for (int x = 0; x < r.width(); ++x) line[x] = 0xff000000u | (from[x] & 0xffffffu);
+            continue;
+        }
         for (int x = 0; x < r.width(); ++x) {
             const unsigned long p = XGetPixel(xi, x, y);
             line[x] = qRgb(static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff));
