@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-charts-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils qt6-translations-l10n
-  xvfb xauth x11-utils libx11-dev libxdamage-dev xdotool
+  xvfb xauth x11-utils libx11-dev libxdamage-dev
   clang libclang-rt-14-dev
   dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
   # The voice: the speech server's client library, the server and espeak-ng's Italian voice;
