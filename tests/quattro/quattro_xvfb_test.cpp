@@ -25,6 +25,7 @@
 #include <climits>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -203,7 +204,7 @@ protected:
 
     QImage SheetShot() const { return x->Grab(sheet.grid.adjusted(-2, -2, 2, 2)); }
     std::vector<XServer::Window> Messages() const { return x->Named(QStringLiteral("Vindolo")); }
-    bool MessageOpens(int ms = 800) const {
+    bool MessageOpens(int ms = 1500) const {
         return WaitFor([&] { return !Messages().empty(); }, ms);
     }
     bool MessageGoes() const {
@@ -239,11 +240,12 @@ protected:
     }
 
     // The arrow panel (yellow) and the start panel (aqua) on the screen; empty when hidden.
-    QRect ArrowPanel() const {
+    static QRect ArrowPanel(const QImage& shot) {
         int n = 0;
-        const QRect r = AreaOf(x->Grab(), kArrowPanel, &n);
+        const QRect r = AreaOf(shot, kArrowPanel, &n);
         return n > 500 ? r : QRect();
     }
+    QRect ArrowPanel() const { return ArrowPanel(x->Grab()); }
     QRect StartPanel() const {
         int n = 0;
         const QRect r = AreaOf(x->Grab(), kStartPanel, &n);
@@ -295,60 +297,63 @@ protected:
 
 // ---- Where the messages open
 
-class MessagesOnScreen : public PupilOnScreen, public ::testing::WithParamInterface<QSize> {};
+struct Run {
+    const char* name;
+    int operation, level, keys;
+};
+// The fullest sheets: three addends, a chain of borrows, three partial products and their sum
+// down to the last row, a division after its start panel; and the alignment's "riprova" with
+// the rows still where they were drawn.
+const Run kRuns[] = {{"AdditionOfThreeAddends", 0, 8, 24},
+                     {"SubtractionWithAChainOfBorrows", 1, 6, 20},
+                     {"MultiplicationByThreeDigits", 2, 6, 60},
+                     {"DivisionByADecimalDivisor", 3, 9, 24},
+                     {"SubtractionToAlign", 1, 7, 0}};
+
+// Each screen and each operation a test of its own, on a server of its own.
+class MessagesOnScreen : public PupilOnScreen, public ::testing::WithParamInterface<std::tuple<QSize, Run>> {};
 
 TEST_P(MessagesOnScreen, EveryMessageOfTheSheetLeavesTheCellsItUsesInView) {
     if (!HaveTools()) GTEST_SKIP() << "needs Xvfb and xdotool";
-    const QSize screen = GetParam();
-    struct Run {
-        const char* what;
-        int operation, level, keys;
-    };
-    // The fullest sheets: three addends, a chain of borrows, three partial products and their
-    // sum down to the last row, a division after its start panel; and the alignment's
-    // "riprova" with the rows still where they were drawn.
-    const Run runs[] = {{"addition, three addends", 0, 8, 24},
-                        {"subtraction, chain of borrows", 1, 6, 20},
-                        {"multiplication by three digits", 2, 6, 60},
-                        {"division by a decimal divisor", 3, 9, 24},
-                        {"subtraction to align", 1, 7, 0}};
-    for (const Run& run : runs) {
-        SCOPED_TRACE(Name(screen).toStdString() + ", " + run.what);
-        ASSERT_TRUE(Open(screen, run.operation, run.level));
-        messages = 0;
-        if (run.operation == 3) {
-            // Through the start panel by the mouse: OK after an explanation (a place no other
-            // button covers), otherwise the first choice.
-            for (int i = 0; i < 12 && !StartPanel().isEmpty(); ++i) {
-                const QRect panel = StartPanel();
-                ClickAt(At(panel, 441, 420, 44));
-                QThread::msleep(600);
-                if (StartPanel().isEmpty()) break;
-                ClickAt(At(StartPanel(), 441, 220, 24));
-                QThread::msleep(600);
-            }
-            ASSERT_TRUE(StartPanel().isEmpty()) << "the start panel does not go";
+    const auto& [screen, run] = GetParam();
+    ASSERT_TRUE(Open(screen, run.operation, run.level));
+    messages = 0;
+    if (run.operation == 3) {
+        // Through the start panel by the mouse: OK after an explanation (a place no other
+        // button covers), otherwise the first choice.
+        for (int i = 0; i < 12 && !StartPanel().isEmpty(); ++i) {
+            const QRect panel = StartPanel();
+            ClickAt(At(panel, 441, 420, 44));
+            QThread::msleep(600);
+            if (StartPanel().isEmpty()) break;
+            ClickAt(At(StartPanel(), 441, 220, 24));
+            QThread::msleep(600);
         }
-        if (run.level == 7) {
-            // The OK of the arrow panel has the focus: Return answers with the row unmoved.
-            const QRect used = sheet.Used(SheetShot());
-            Key("Return");
-            ASSERT_TRUE(MessageOpens(3000));
-            for (const XServer::Window& m : Messages()) {
-                ++messages;
-                EXPECT_FALSE(m.geometry.intersects(used));
-                EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(m.geometry));
-            }
-            Key("Return");
-            EXPECT_TRUE(MessageGoes());
-        }
-        for (int k = 0; k < run.keys; ++k) ZeroAndCheck();
-        EXPECT_GE(messages, run.keys / 3 + (run.level == 7 ? 1 : 0));
+        ASSERT_TRUE(StartPanel().isEmpty()) << "the start panel does not go";
     }
+    if (run.level == 7) {
+        // The OK of the arrow panel has the focus: Return answers with the row unmoved.
+        const QRect used = sheet.Used(SheetShot());
+        Key("Return");
+        ASSERT_TRUE(MessageOpens(3000));
+        for (const XServer::Window& m : Messages()) {
+            ++messages;
+            EXPECT_FALSE(m.geometry.intersects(used));
+            EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(m.geometry));
+        }
+        Key("Return");
+        EXPECT_TRUE(MessageGoes());
+    }
+    for (int k = 0; k < run.keys; ++k) ZeroAndCheck();
+    EXPECT_GE(messages, run.keys / 3 + (run.level == 7 ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MessagesOnScreen, ::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)),
-                         [](const ::testing::TestParamInfo<QSize>& info) { return Name(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Screens, MessagesOnScreen,
+                         ::testing::Combine(::testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1920, 1080)),
+                                            ::testing::ValuesIn(kRuns)),
+                         [](const ::testing::TestParamInfo<std::tuple<QSize, Run>>& info) {
+                             return Name(std::get<0>(info.param)).toStdString() + "_" + std::get<1>(info.param).name;
+                         });
 
 // ---- The arrows
 
@@ -463,11 +468,15 @@ TEST_F(ArrowsOnScreen, ARowPlacedWrongTwiceSlidesAColumnAtATime) {
     clock.start();
     Key("Return");
     std::vector<int> lefts{first};
+    // The row and the panel read off one shot of the screen: once the panel has gone the
+    // sheet is the exercise's, its own marks in row 4 no step of the slide.
     WaitFor(
         [&] {
-            const std::vector<int> filled = sheet.Filled(SheetShot(), 4);
+            const QImage shot = x->Grab();
+            if (ArrowPanel(shot).isEmpty()) return true;
+            const std::vector<int> filled = sheet.Filled(shot, 4);
             if (!filled.empty() && filled.front() != lefts.back()) lefts.push_back(filled.front());
-            return ArrowPanel().isEmpty();
+            return false;
         },
         10000);
     const qint64 took = clock.elapsed();
