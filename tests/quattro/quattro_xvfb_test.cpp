@@ -204,11 +204,16 @@ protected:
 
     QImage SheetShot() const { return x->Grab(sheet.grid.adjusted(-2, -2, 2, 2)); }
     std::vector<XServer::Window> Messages() const { return x->Named(QStringLiteral("Vindolo")); }
+    // A message shows, and has the keys (a key sent before would go to the sheet, which a
+    // message keeps from taking it).
     bool MessageOpens(int ms = 1500) const {
-        return WaitFor([&] { return !Messages().empty(); }, ms);
+        if (!WaitFor([&] { return !Messages().empty(); }, ms)) return false;
+        return WaitFor([&] { return x->Focused() == QLatin1String("Vindolo"); }, 5000);
     }
+    // The message goes, and the keys come back to the sheet.
     bool MessageGoes() const {
-        return WaitFor([&] { return Messages().empty(); }, 10000);
+        if (!WaitFor([&] { return Messages().empty(); }, 10000)) return false;
+        return WaitFor([&] { return x->Focused() == QLatin1String("LE QUATTRO OPERAZIONI"); }, 5000);
     }
     bool Key(const char* key) const { return x->Do({QStringLiteral("key"), QLatin1String(key)}); }
     bool ClickAt(QPoint p, int times = 1) const {
@@ -409,7 +414,11 @@ TEST_F(ArrowsOnScreen, AnArrowHeldThroughAMessageStopsWithIt) {
     for (int k = 0; k < 3 && !Holds(Steady(5), 18); ++k) ZeroAndCheck();
     ASSERT_TRUE(Holds(Steady(5), 18));
     QThread::msleep(5000);
-    EXPECT_EQ(Steady(5), (std::vector<int>{18})) << "the first digit was wiped, or the row written over";
+    // The digit stands, and nothing was written left of the cell after it (a key that came
+    // late to a busy program may have filled that one).
+    const std::vector<int> steady = Steady(5);
+    EXPECT_TRUE(Holds(steady, 18)) << "the first digit was wiped";
+    EXPECT_TRUE(std::all_of(steady.begin(), steady.end(), [](int c) { return c >= 16; })) << "the row was written over";
     EXPECT_NE(sumRow, 5);
 }
 

@@ -13,6 +13,34 @@ namespace {
 
 ::Display* Dpy(void* d) { return static_cast<::Display*>(d); }
 
+// A window that goes between two requests about it (a message closing) is no failure of the
+// test: Xlib's own handler would end the process; the request fails and the window is passed.
+int IgnoreError(::Display*, XErrorEvent*) { return 0; }
+
+// The child of the root that holds w.
+::Window TopLevel(::Display* d, ::Window w) {
+    const ::Window rootWindow = DefaultRootWindow(d);
+    while (w != 0 && w != rootWindow) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == rootWindow) return w;
+        w = parent;
+    }
+    return 0;
+}
+
+QString NameOf(::Display* d, ::Window w) {
+    char* name = nullptr;
+    QString title;
+    if (w && XFetchName(d, w, &name) && name) {
+        title = QString::fromLatin1(name);
+        XFree(name);
+    }
+    return title;
+}
+
 }  // namespace
 
 bool WaitFor(const std::function<bool()>& cond, int ms) {
@@ -49,6 +77,7 @@ XServer::XServer(QSize screen) : size_(screen) {
         return;
     }
     const QByteArray name = ":" + number.toLatin1();
+    XSetErrorHandler(IgnoreError);
     dpy_ = XOpenDisplay(name.constData());
     if (!dpy_) {
         error_ = QStringLiteral("cannot open the display ") + QString::fromLatin1(name);
@@ -111,16 +140,20 @@ std::vector<XServer::Window> XServer::Windows() const {
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-        char* name = nullptr;
-        QString title;
-        if (XFetchName(d, children[i], &name) && name) {
-            title = QString::fromLatin1(name);
-            XFree(name);
-        }
-        windows.push_back({title, QRect(a.x, a.y, a.width, a.height)});
+        windows.push_back({NameOf(d, children[i]), QRect(a.x, a.y, a.width, a.height)});
     }
     if (children) XFree(children);
     return windows;
+}
+
+QString XServer::Focused() const {
+    if (!dpy_) return {};
+    ::Display* d = Dpy(dpy_);
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == PointerRoot || focus == None) return {};
+    return NameOf(d, TopLevel(d, focus));
 }
 
 std::vector<XServer::Window> XServer::Named(const QString& name) const {

@@ -39,6 +39,8 @@ public:
     std::vector<Window> Windows() const;
     // Those named name.
     std::vector<Window> Named(const QString& name) const;
+    // The name of the top-level window that has the keyboard; empty when none has it.
+    QString Focused() const;
 
     // xdotool with these arguments, on this server; false when it failed.
     bool Do(const QStringList& args) const;
