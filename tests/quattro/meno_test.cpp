@@ -527,6 +527,7 @@ TEST_F(SubtractionTest, AlignmentAndTheResultsCommaAreRecorded) {
     Start(OperationOf::Subtraction, 7, {1, 0, 5 - 2, 1, Nine(5), 4});
     sheet.okadClick();
     sheet.okadClick();
+    RunSlide(sheet);
     Type("50");
     Type(",");
     random.Push({0, 0, 0, 0, 0, 0});
