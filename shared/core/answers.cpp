@@ -531,6 +531,53 @@ std::vector<AnswerDatabase::FactAnswers> AnswerDatabase::LatestAnswersOfEachFact
     return out;
 }
 
+std::vector<AnswerRow> AnswerDatabase::AnswersSinceLastMiss(const std::vector<QString>& facts, qint64 lastWrongAt,
+                                                           qint64 slowMs) const {
+    const Runner r(c_->db, name_, path_);
+    Transaction t(r, false);
+    // Both found by the index of facts: the slow answers among those after the last wrong
+    // one, then every answer from the latest miss on.
+    qint64 start = lastWrongAt;
+    {
+        QSqlQuery slow = r.Prepare(QStringLiteral(
+            "SELECT MAX(answered_at) FROM answers WHERE fact = ? AND answered_at > ?"
+            " AND step = 'answer' AND correct <> 0 AND timed_out = 0 AND ms > ?"));
+        for (const QString& fact : facts) {
+            slow.bindValue(0, fact);
+            slow.bindValue(1, lastWrongAt);
+            slow.bindValue(2, slowMs);
+            r.Run(slow);
+            if (slow.next() && !slow.value(0).isNull()) start = std::max(start, slow.value(0).toLongLong());
+        }
+    }
+    std::vector<AnswerRow> out;
+    if (start > 0) {
+        QSqlQuery since = r.Prepare(QStringLiteral(
+            "SELECT answered_at, step, correct, timed_out, ms, attempt FROM answers"
+            " WHERE fact = ? AND answered_at >= ? ORDER BY answered_at, id"));
+        for (const QString& fact : facts) {
+            since.bindValue(0, fact);
+            since.bindValue(1, start);
+            r.Run(since);
+            while (since.next()) {
+                AnswerRow a;
+                a.at = since.value(0).toLongLong();
+                a.step = since.value(1).toString();
+                a.fact = fact;
+                a.right = since.value(2).toInt() != 0;
+                a.timedOut = since.value(3).toInt() != 0;
+                a.ms = since.value(4).toLongLong();
+                a.attempt = since.value(5).toInt();
+                out.push_back(std::move(a));
+            }
+        }
+        if (facts.size() > 1)
+            std::stable_sort(out.begin(), out.end(), [](const AnswerRow& a, const AnswerRow& b) { return a.at < b.at; });
+    }
+    t.Commit();
+    return out;
+}
+
 QString MoveDamagedAside(const QString& path, const QString& displayName, qint64 nowMs) {
     const QFileInfo info(path);
     QString base = info.fileName();

@@ -137,6 +137,12 @@ public:
         std::vector<AnswerEntry> latest;
     };
     std::vector<FactAnswers> LatestAnswersOfEachFact(int perFact) const;
+    // What the review schedule walks: the answers of these facts (the forms recorded for one
+    // fact) from their latest miss on, oldest first, in one read. A miss is a wrong answer,
+    // of which lastWrongAt is the latest (from the totals), or a right whole answer (step
+    // "answer") slower than slowMs. Empty when none of them was ever missed.
+    std::vector<AnswerRow> AnswersSinceLastMiss(const std::vector<QString>& facts, qint64 lastWrongAt,
+                                                qint64 slowMs) const;
 
 private:
     class Connection;
