@@ -1,7 +1,7 @@
 #include "tab1.h"
 
-#include "core/spokenwords.h"
 #include "core/facts.h"
+#include "core/spokenwords.h"
 #include "core/texts.h"
 #include "tabrules.h"
 #include "ui/fonts.h"
@@ -107,6 +107,7 @@ void Ttab1f::FormShow() {
         Panel1->setGeometry(s.ScaleX(370), s.ScaleY(224), s.ScaleX(260), s.ScaleY(25));
         Edit1->move(s.ScaleX(408), s.ScaleY(272));
     }
+    review_ = ReviewQueue(state_.IsReview ? state_.ReviewFacts : std::vector<QString>{});
     StartSession();
     NewQuestion();
 }
@@ -117,14 +118,18 @@ void Ttab1f::SetCell(int col, int row, const QByteArray& text) {
 
 void Ttab1f::NewQuestion() {
     StartCountdown();
-    const TimesFact fact = DrawTimesFact(*ctx_.random, state_.FromTable, state_.ToTable);
+    // A review asks its listed facts (and those missed, again) before the usual draws.
+    const std::optional<ReviewQuestion> listed =
+        state_.IsReview ? TimesReviewQuestion(review_.Next()) : std::optional<ReviewQuestion>();
+    AskingMultiplication = listed ? listed->isMultiplication : state_.IsMultiplication;
+    const TimesFact fact = listed ? listed->fact : DrawTimesFact(*ctx_.random, state_.FromTable, state_.ToTable);
     Multiplier = fact.Multiplier;
     TableNumber = fact.TableNumber;
     Product = fact.Product;
     MultiplierText = DecimalText(Multiplier);
     ProductText = DecimalText(Product);
 
-    if (state_.IsMultiplication) {
+    if (AskingMultiplication) {
         if (state_.SchemaOn) {
             if (Product > 0) {
                 StringGrid1->show();
@@ -158,7 +163,7 @@ void Ttab1f::NewQuestion() {
 
 void Ttab1f::TellAnswer(const QByteArray& expected, bool right) {
     Answer a;
-    a.fact = state_.IsMultiplication ? TimesFactText(TableNumber, Multiplier) : DivisionFactText(Product, TableNumber);
+    a.fact = FactText();
     a.typed = Edit1->text();
     a.expected = FromCp1252(expected);
     a.right = right;
@@ -173,14 +178,18 @@ bool Ttab1f::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Ttab1f::Edit1KeyUp() {
-    const int expected = state_.IsMultiplication ? Product : Multiplier;
+    const int expected = AskingMultiplication ? Product : Multiplier;
     if (expected < 10 && ToCp1252(Edit1->text()).size() == 1) CheckAnswer();
-    const int again = state_.IsMultiplication ? Product : Multiplier;
+    const int again = AskingMultiplication ? Product : Multiplier;
     if (again > 9 && ToCp1252(Edit1->text()).size() == 2) CheckAnswer();
 }
 
+QString Ttab1f::FactText() const {
+    return AskingMultiplication ? TimesFactText(TableNumber, Multiplier) : DivisionFactText(Product, TableNumber);
+}
+
 QByteArray Ttab1f::Equation() const {
-    if (state_.IsMultiplication) return DecimalText(TableNumber) + " x " + MultiplierText + " = " + ProductText;
+    if (AskingMultiplication) return DecimalText(TableNumber) + " x " + MultiplierText + " = " + ProductText;
     return ProductText + " : " + DecimalText(TableNumber) + " = " + MultiplierText;
 }
 
@@ -189,7 +198,7 @@ void Ttab1f::CheckAnswer() {
     StopCountdown();
     Edit1->setFocus();
     const QByteArray equation = Equation();
-    const QByteArray expected = state_.IsMultiplication ? ProductText : MultiplierText;
+    const QByteArray expected = AskingMultiplication ? ProductText : MultiplierText;
     const bool right = !session_.TimedOut && ToCp1252(Edit1->text()) == expected;
     TellAnswer(expected, right);
     if (session_.TimedOut) {
@@ -202,10 +211,11 @@ void Ttab1f::CheckAnswer() {
         lv_.Messages().errore1("", equation);
         ++session_.WrongCount;
     }
-    if (state_.SchemaOn && state_.IsMultiplication && Product > 0) {
+    if (state_.SchemaOn && AskingMultiplication && Product > 0) {
         SetCell(Multiplier - 1, TableNumber - 1, ProductText);
         SetCell(TableNumber - 1, Multiplier - 1, ProductText);
     }
+    if (state_.IsReview && !right) review_.Missed(FactText());
     UpdateScore();
     NewQuestion();
 }

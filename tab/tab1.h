@@ -3,6 +3,7 @@
 // products.
 #pragma once
 
+#include "core/review.h"
 #include "tabstate.h"
 #include "ui/frame.h"
 
@@ -25,6 +26,8 @@ public:
     int Multiplier = 0;
     int Product = 0;
     QByteArray MultiplierText, ProductText;
+    // The kind of the current question: the session's, or in a review the listed fact's.
+    bool AskingMultiplication = true;
 
     void NewQuestion();
     void CheckAnswer() override;
@@ -33,6 +36,8 @@ public:
 
     // The equation of the current fact: "7 x 3 = 21" or "21 : 7 = 3".
     QByteArray Equation() const;
+    // The current fact as the record of answers names it: "7x3" or "21:7".
+    QString FactText() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -44,4 +49,5 @@ private:
     void TellAnswer(const QByteArray& expected, bool right);
     void SetCell(int col, int row, const QByteArray& text);
     TabState& state_;
+    ReviewQueue review_;
 };

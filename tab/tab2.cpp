@@ -1,12 +1,17 @@
 #include "tab2.h"
 
+#include "core/pupil.h"
 #include "core/texts.h"
 #include "tab1.h"
 #include "tabrules.h"
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
 
+#include <QDateTime>
 #include <QLabel>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimer>
 
 Ttab2f::Ttab2f(ProgramCore& core, TabState& state)
     : SetupFrame(core, QStringLiteral("TABELLINE"), QSize(538, 317), 10), state_(state) {
@@ -38,8 +43,10 @@ Ttab2f::Ttab2f(ProgramCore& core, TabState& state)
     RadioGroup1 = new RadioGroup(QStringLiteral("TIPO DI TABELLINA"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(264, 8, 233, 73);
-    RadioGroup1->SetItems(TableKindItems());
+    RadioGroup1->SetItems(TableKindItems() << TableReviewItem());
     RadioGroup1->SetItemIndex(0);
+    // Offered once the pupil's schedule says a fact is due.
+    RadioGroup1->Button(2)->setEnabled(false);
 
     GroupBox1 = new TimeGroup(this, session_, {0, 96, 273, 65}, {8, 23, 49, 22}, {72, 24, 193, 25}, 15);
 
@@ -79,11 +86,36 @@ void Ttab2f::FormCreate() {
         schemabutton->setText(QStringLiteral("Disattivata"));
         state_.SchemaOn = false;
     } else {
-        RadioGroup1->SetItemIndex(kind - 2);
+        // The record knows the two kinds of question; the review is never restored from it.
+        RadioGroup1->SetItemIndex(std::min(kind - 2, 1));
         schemabutton->setText(QStringLiteral("Attivata"));
         state_.SchemaOn = true;
     }
     GroupBox1->Restore(session_.AnswerTime);
+}
+
+void Ttab2f::showEvent(QShowEvent* e) {
+    SetupFrame::showEvent(e);
+    // The record of answers is read after the first frame, never before the window shows.
+    if (!reviewRead_ && !e->spontaneous()) QTimer::singleShot(0, this, [this] {
+        if (!reviewRead_) UpdateReview();
+    });
+}
+
+void Ttab2f::UpdateReview() {
+    reviewRead_ = true;
+    schedule_ = ReviewSchedule{};
+    try {
+        if (PupilFileExists(ctx_.env.workDir))
+            schedule_ = PupilReviewSchedule(ctx_.env.workDir, ResultsKey(ReadPupilFile(ctx_.env.workDir).Line1),
+                                            ReviewSubject::Tables);
+    } catch (const IoError&) {
+        // No pupil to read: no review, and the other kinds as ever.
+    }
+    const bool due = schedule_.DueCount(QDateTime::currentMSecsSinceEpoch()) > 0;
+    RadioGroup1->Button(2)->setEnabled(due);
+    if (due && state_.StartInReview) RadioGroup1->SetItemIndex(2);
+    if (!due && RadioGroup1->ItemIndex() == 2) RadioGroup1->SetItemIndex(0);
 }
 
 void Ttab2f::schemabuttonClick() {
@@ -101,9 +133,19 @@ void Ttab2f::BitBtn1Click() {
         SpinEdit2->setValue(state_.ToTable);
     }
     session_.AnswerTime = GroupBox1->TimeForStart();
-    const int item = RadioGroup1->ItemIndex();
-    state_.IsMultiplication = item == 0;
-    const QByteArray prefix = state_.IsMultiplication ? "TABLX" : "TABL:";
+    int item = RadioGroup1->ItemIndex();
+    state_.IsReview = item == 2;
+    state_.ReviewFacts.clear();
+    if (state_.IsReview) {
+        state_.ReviewFacts = schedule_.SessionFacts(QDateTime::currentMSecsSinceEpoch(),
+                                                    ReviewFactRange{state_.FromTable, state_.ToTable});
+        // The record keeps the kind it had: lm1.ini has no value for the review.
+        const int stored = settings_.Slot[4];
+        item = std::clamp(stored < 2 ? stored : stored - 2, 0, 1);
+    }
+    // After the facts of the review, the tables' usual multiplications.
+    state_.IsMultiplication = state_.IsReview || item == 0;
+    const QByteArray prefix = state_.IsReview ? TableReviewPrefix : state_.IsMultiplication ? "TABLX" : "TABL:";
     session_.ExerciseCode = prefix + '_' + DecimalText(state_.FromTable) + '_' + DecimalText(state_.ToTable) + '-' +
                             DecimalText(session_.AnswerTime);
     session_.TimeControlOn = session_.AnswerTime != 0;

@@ -2,6 +2,7 @@
 // of the last run from record 4 of "lm1.ini", stores them again at OK and starts the quiz.
 #pragma once
 
+#include "core/review.h"
 #include "tabstate.h"
 #include "ui/frame.h"
 
@@ -31,8 +32,18 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+    // Reads the current pupil's review schedule: the review kind is enabled only when a fact
+    // of the tables is due (done once the window is on the screen).
+    void UpdateReview();
+    const ReviewSchedule& Schedule() const { return schedule_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void FormCreate();
+    ReviewSchedule schedule_;
+    bool reviewRead_ = false;
     TabState& state_;
     Ttab1f* quiz_ = nullptr;
     SettingsRecord settings_;

@@ -6,6 +6,7 @@
 #include "core/random.h"
 
 #include <QStringList>
+#include <optional>
 
 struct TimesFact {
     int TableNumber = 0;  // fromTable..toTable
@@ -15,5 +16,17 @@ struct TimesFact {
 
 // The kinds of question, as "TIPO DI TABELLINA" lists them: multiplication first.
 QStringList TableKindItems();
+// The review of the facts due, the third kind.
+QString TableReviewItem();
+// The prefix of the review's exercise code ("TABLR_2_9-15").
+inline constexpr const char* TableReviewPrefix = "TABLR";
 
 TimesFact DrawTimesFact(RandomSource& random, int fromTable, int toTable);
+
+// A fact of the review as the quiz asks it: "7x8" (7 times 8) or "56:7" (56 divided by 7,
+// the table of 7). Empty for a text of another form.
+struct ReviewQuestion {
+    bool isMultiplication = true;
+    TimesFact fact;
+};
+std::optional<ReviewQuestion> TimesReviewQuestion(const QString& fact);

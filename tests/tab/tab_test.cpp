@@ -1,11 +1,14 @@
 // The times tables program driven as the pupil drives it: the setup window restored from and
 // stored into record 4, the quiz with scripted draws, typed answers, the countdown and the
 // schema of products, and the recorded session.
+#include "core/answers.h"
 #include "core/results.h"
 #include "support/testsupport.h"
 #include "tabprogram.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -433,4 +436,135 @@ TEST_F(TabTest, DivisionsAreRecordedAsAsked) {
     Type("11");
     EXPECT_EQ(AnswerRows(), (std::vector<std::string>{"answer|56:7|8|8|1|1|0|0", "answer|70:7|11|10|0|1|0|0"}));
     EXPECT_EQ(SessionRows(), std::vector<std::string>{"tab|TABL:_7_7-0|NULL|0"});
+}
+
+// ---- The review of the facts due
+
+namespace {
+
+// The pupil Anna's record of answers, each answer in a session of its own.
+void WriteAnswers(const QString& path, const std::vector<std::tuple<const char*, qint64, bool>>& answers) {
+    AnswerDatabase db(path, QStringLiteral("Anna.risposte.db"), AnswersAccess::Write);
+    for (const auto& [fact, at, right] : answers) {
+        AnswerBatch b;
+        b.session = SessionRow{QStringLiteral("tab"), QStringLiteral("TABLX_2_9-15"), 0, QStringLiteral("Anna"), at};
+        AnswerRow r;
+        r.at = at;
+        r.step = QStringLiteral("answer");
+        r.fact = QString::fromLatin1(fact);
+        r.right = right;
+        r.typed = r.expected = QStringLiteral("1");
+        r.ms = 2000;
+        b.answers = {r};
+        db.Write(b);
+    }
+}
+
+class TabReviewTest : public TabTest {
+protected:
+    static constexpr qint64 Day = 24 * 3600 * 1000;
+    // Due: 7 x 8 missed two days ago, 56 : 8 an hour ago. Not due: 9 x 3 in box 2 and 6 x 7 in
+    // box 3, both answered well just now.
+    void DueFacts() {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        WriteAnswers(Path("Anna.risposte.db"), {{"7x8", now - 2 * Day, false},
+                                                 {"56:8", now - 3600 * 1000, false},
+                                                 {"9x3", now - 1000, false},
+                                                 {"9x3", now, true},
+                                                 {"6x7", now - 2 * Day, false},
+                                                 {"6x7", now - 2 * Day + 1000, true},
+                                                 {"6x7", now, true}});
+    }
+    QRadioButton* ReviewItem() { return Win2().RadioGroup1->Button(2); }
+};
+
+}  // namespace
+
+TEST_F(TabReviewTest, TheThirdKindIsOfferedOnlyWhenAFactIsDue) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const struct {
+        const char* name;
+        std::vector<std::tuple<const char*, qint64, bool>> answers;
+        bool enabled;
+    } cases[] = {
+        {"no record of answers", {}, false},
+        {"only right answers", {{"7x8", now - 1000, true}}, false},
+        {"a fact in box 2, due tomorrow", {{"9x3", now - 1000, false}, {"9x3", now, true}}, false},
+        {"a fact of quattro's table of 1 only", {{"1x7", now - 1000, false}}, false},
+        {"a fact missed", {{"9x3", now - 1000, false}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Remove("Anna.risposte.db");
+        WritePupil("Anna");
+        if (!c.answers.empty()) WriteAnswers(Path("Anna.risposte.db"), c.answers);
+        Open();
+        EXPECT_EQ(Win2().RadioGroup1->Items(),
+                  (QStringList{"tabellina della moltiplicazione", "tabellina della divisione",
+                               "ripasso delle tabelline da ripassare"}));
+        // Read once the window is on the screen.
+        EXPECT_FALSE(ReviewItem()->isEnabled());
+        QTRY_COMPARE(ReviewItem()->isEnabled(), c.enabled);
+        QTest::qWait(20);
+        EXPECT_EQ(ReviewItem()->isEnabled(), c.enabled);
+        EXPECT_EQ(Win2().RadioGroup1->ItemIndex(), 0);
+        program.reset();
+    }
+}
+
+TEST_F(TabReviewTest, AReviewAsksTheDueFactsFirstAndAMissedOneAgainThreeQuestionsLater) {
+    WritePupil("Anna");
+    DueFacts();
+    Settings({{1, 15}, {2, 2}, {3, 9}, {4, 1}});
+    Open();
+    QTRY_VERIFY(ReviewItem()->isEnabled());
+    QTest::mouseClick(ReviewItem(), Qt::LeftButton);
+    ASSERT_EQ(Win2().RadioGroup1->ItemIndex(), 2);
+    QTest::mouseClick(Win2().BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(Quiz().isVisible());
+
+    // Each question, what the pupil types, and the feedback. After the listed facts the usual
+    // multiplications are drawn.
+    const struct {
+        const char* question;
+        const char* typed;
+        bool right;
+    } steps[] = {
+        {"Quanto fa 7 per 8 ?", "54", false},   // the most overdue first; missed
+        {"Quanto fa 56 diviso 8 ?", "7", true},  // a division, due
+        {"Quanto fa 9 per 3 ?", "27", true},     // box 2, to fill the session
+        {"Quanto fa 7 per 8 ?", "56", true},     // the missed fact, three questions later
+        {"Quanto fa 6 per 7 ?", "42", true},     // box 3
+        {"Quanto fa 4 per 5 ?", "20", true},     // drawn: multiplier 5, table 2 + 2
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.question);
+        EXPECT_EQ(Quiz().Panel1->Caption(), s.question);
+        if (s.right) random.Push(0);  // the praise
+        if (&s == &steps[4]) random.Push({5, 2});
+        if (&s == &steps[5]) random.Push({0, 0});
+        feedback.Clear();
+        Type(s.typed);
+        ASSERT_FALSE(feedback.calls.empty());
+        EXPECT_EQ(feedback.calls[0].rfind("errore1", 0) == 0, !s.right) << feedback.calls[0];
+    }
+    EXPECT_EQ(random.Left(), 0u);
+    QTest::mouseClick(Quiz().stopbtn, Qt::LeftButton);
+    const QByteArray rs1 = ReadFile("Anna.rs1");
+    ASSERT_EQ(rs1.size(), 80);
+    // The code of the review, a short text of 12 at byte 9; 5 right of 6.
+    EXPECT_EQ(rs1.mid(9, 13), QByteArray("\x0cTABLR_2_9-15"));
+    EXPECT_EQ(DecodeResults(rs1)[0].RightCount, 5);
+    EXPECT_EQ(DecodeResults(rs1)[0].QuestionCount, 6);
+    // lm1.ini has no kind for the review: record 4 keeps its division.
+    EXPECT_EQ(ReadFile("lm1.ini").mid(4 * 80 + 16, 4), QByteArray("\x01\0\0\0", 4));
+}
+
+TEST_F(TabReviewTest, StartedToReviewTheKindIsChosenOnceItIsOffered) {
+    WritePupil("Anna");
+    DueFacts();
+    program = std::make_unique<TabProgram>(ctx, HiddenWindows::Now);
+    program->state.StartInReview = true;
+    program->setup->show();
+    QTRY_COMPARE(Win2().RadioGroup1->ItemIndex(), 2);
 }
