@@ -263,6 +263,7 @@ void Tprimi1f::FormShow() {
         const int top = lv_.ScaleY(180);
         for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, Label4, Edit1}) w->move(w->x(), top);
     }
+    review_ = ReviewQueue(state_.IsReview ? state_.ReviewFacts : std::vector<QString>{});
     StartSession();
     NewQuestion();
     Gauge1->SetProgress(0);
@@ -275,12 +276,18 @@ void Tprimi1f::NewQuestion() {
         c->hide();
         c->SetFill(Qt::red);
     }
-    const FirstCalculation c = DrawFirstCalculation(*ctx_.random, state_.IsSubtraction, state_.Limit, state_.SecondMax);
+    // A review asks its listed calculations (and those missed, again) before the usual draws.
+    const std::optional<ReviewCalculation> listed =
+        state_.IsReview ? CalculationReviewQuestion(review_.Next()) : std::optional<ReviewCalculation>();
+    AskingSubtraction = listed ? listed->isSubtraction : state_.IsSubtraction;
+    const FirstCalculation c =
+        listed ? listed->calculation
+               : DrawFirstCalculation(*ctx_.random, state_.IsSubtraction, state_.Limit, state_.SecondMax);
     FirstOperand = c.FirstOperand;
     SecondOperand = c.SecondOperand;
     ExpectedResult = c.ExpectedResult;
     Edit1->clear();
-    if (state_.IsSubtraction) {
+    if (AskingSubtraction) {
         Label2->setText(QStringLiteral("-"));
         if (state_.DifficultyMode == 1)
             for (int n = 1; n <= std::min(FirstOperand, 30); ++n) Counter(n)->show();
@@ -305,7 +312,7 @@ void Tprimi1f::NewQuestion() {
 }
 
 bool Tprimi1f::DrawStep() {
-    if (!state_.IsSubtraction) {
+    if (!AskingSubtraction) {
         // The first operand as blue counters, then the second as red ones.
         if (AnimationStep <= ExpectedResult) {
             if (AnimationStep <= 29) {
@@ -384,8 +391,12 @@ void Tprimi1f::Label5Click(QLabel* sender) {
     CheckAnswer();
 }
 
+QString Tprimi1f::FactText() const {
+    return AskingSubtraction ? SubtractionFactText(FirstOperand, SecondOperand) : AdditionFactText(FirstOperand, SecondOperand);
+}
+
 QByteArray Tprimi1f::Equation() const {
-    const QByteArray sign = state_.IsSubtraction ? "-" : "+";
+    const QByteArray sign = AskingSubtraction ? "-" : "+";
     return DecimalText(FirstOperand) + " " + sign + " " + DecimalText(SecondOperand) + " = " + DecimalText(ExpectedResult);
 }
 
@@ -398,6 +409,7 @@ void Tprimi1f::CheckAnswer() {
         session_.TimedOut = false;
         lv_.Messages().scaduto1(lv_.FeedbackMode, "", equation);
         CountWrong();
+        if (state_.IsReview) review_.Missed(FactText());
     } else {
         // What is no number at all is thrown away: no count, no feedback, the clock goes on.
         const QByteArray text = ToCp1252(Edit1->text());
@@ -417,6 +429,7 @@ void Tprimi1f::CheckAnswer() {
         } else {
             lv_.Messages().errore1(equation, "");
             CountWrong();
+            if (state_.IsReview) review_.Missed(FactText());
         }
     }
     UpdateScore();
@@ -425,8 +438,7 @@ void Tprimi1f::CheckAnswer() {
 
 void Tprimi1f::TellAnswer(bool right, bool timedOut) {
     Answer a;
-    a.fact = state_.IsSubtraction ? SubtractionFactText(FirstOperand, SecondOperand)
-                                  : AdditionFactText(FirstOperand, SecondOperand);
+    a.fact = FactText();
     a.typed = Edit1->text();
     a.expected = QString::number(ExpectedResult);
     a.right = right;

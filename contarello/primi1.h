@@ -4,6 +4,7 @@
 #pragma once
 
 #include "contarellostate.h"
+#include "core/review.h"
 #include "ui/frame.h"
 
 #include <QByteArray>
@@ -75,6 +76,8 @@ public:
     int SecondOperand = 0;
     int ExpectedResult = 0;
     int AnimationStep = 0;
+    // The kind of the current question: the session's, or in a review the listed fact's.
+    bool AskingSubtraction = false;
 
     void NewQuestion();
     void Timer2Timer();
@@ -87,6 +90,8 @@ public:
 
     // "7 + 5 = 12", "8 - 5 = 3".
     QByteArray Equation() const;
+    // The current calculation as the record of answers names it: "7+5" or "12-3".
+    QString FactText() const;
     // Counter n, 1..30.
     CounterShape* Counter(int n) const { return Shape.at(static_cast<size_t>(n - 1)); }
 
@@ -107,5 +112,6 @@ private:
     void MoveOnLine(NumberTile* from, int direction);
     void SetLineStop(NumberTile* tile);
     ContarelloState& state_;
+    ReviewQueue review_;
     NumberTile* lineStop_ = nullptr;
 };

@@ -1,10 +1,16 @@
 #include "primi2.h"
 
+#include "core/pupil.h"
 #include "core/texts.h"
 #include "primi1.h"
 #include "primirules.h"
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
+
+#include <QDateTime>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimer>
 
 namespace {
 // The slots of record 11 that this program owns; every other byte is kept as read.
@@ -23,8 +29,10 @@ TPRIMI2F::TPRIMI2F(ProgramCore& core, ContarelloState& state)
     RadioGroup1 = new RadioGroup(QString(), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(8, 16, 145, 65);
-    RadioGroup1->SetItems(CalculationKindItems());
+    RadioGroup1->SetItems(CalculationKindItems() << CalculationReviewItem());
     RadioGroup1->SetItemIndex(0);
+    // Offered once the pupil's schedule says a calculation is due.
+    RadioGroup1->Button(2)->setEnabled(false);
 
     range = new RadioGroup(QStringLiteral("Calcoli entro il..."), this);
     range->setObjectName(QStringLiteral("range"));
@@ -69,16 +77,42 @@ void TPRIMI2F::FormCreate() {
     GdGroup->SetItemIndex(std::max(slot[DifficultySlot], 0));
 }
 
+void TPRIMI2F::showEvent(QShowEvent* e) {
+    SetupFrame::showEvent(e);
+    // The record of answers is read after the first frame, never before the window shows.
+    if (!reviewRead_ && !e->spontaneous()) QTimer::singleShot(0, this, [this] {
+        if (!reviewRead_) UpdateReview();
+    });
+}
+
+void TPRIMI2F::UpdateReview() {
+    reviewRead_ = true;
+    schedule_ = ReviewSchedule{};
+    try {
+        if (PupilFileExists(ctx_.env.workDir))
+            schedule_ = PupilReviewSchedule(ctx_.env.workDir, ResultsKey(ReadPupilFile(ctx_.env.workDir).Line1),
+                                            ReviewSubject::Calculations);
+    } catch (const IoError&) {
+        // No pupil to read: no review, and the other kinds as ever.
+    }
+    const bool due = schedule_.DueCount(QDateTime::currentMSecsSinceEpoch()) > 0;
+    RadioGroup1->Button(2)->setEnabled(due);
+    if (due && state_.StartInReview) RadioGroup1->SetItemIndex(2);
+    if (!due && RadioGroup1->ItemIndex() == 2) RadioGroup1->SetItemIndex(0);
+}
+
 void TPRIMI2F::BitBtn1Click() {
     CommitSpinEdits();
     session_.AnswerTime = GroupBox1->TimeForStart();
     // Kept in step with the field, also when the toggle never ran (settings unreadable at start).
     session_.TimeControlOn = session_.AnswerTime != 0;
-    state_.IsSubtraction = RadioGroup1->ItemIndex() != 0;
+    state_.IsReview = RadioGroup1->ItemIndex() == 2;
+    // After the calculations of the review, the usual additions.
+    state_.IsSubtraction = !state_.IsReview && RadioGroup1->ItemIndex() != 0;
     const int difficulty = std::max(GdGroup->ItemIndex(), 0);
     const int rangeItem = std::max(range->ItemIndex(), 0);
     state_.DifficultyMode = difficulty + 1;
-    const QByteArray prefix = state_.IsSubtraction ? "CONTAR-" : "CONTAR+";
+    const QByteArray prefix = state_.IsReview ? CalculationReviewPrefix : state_.IsSubtraction ? "CONTAR-" : "CONTAR+";
     session_.ExerciseCode = prefix + DecimalText(state_.DifficultyMode) + '_' + DecimalText(session_.AnswerTime);
     session_.Level = state_.DifficultyMode;
 
@@ -86,13 +120,17 @@ void TPRIMI2F::BitBtn1Click() {
     SettingsRecord record;
     if (!ReadSettings(SettingsRecordOf::Contarello, record)) return;
     record.Slot[TimeSlot] = session_.AnswerTime;
-    record.Slot[KindSlot] = state_.IsSubtraction ? 1 : 0;
+    // lm1.ini has no value for the review: the record keeps the kind it had.
+    if (!state_.IsReview) record.Slot[KindSlot] = state_.IsSubtraction ? 1 : 0;
     record.Slot[RangeSlot] = rangeItem;
     record.Slot[DifficultySlot] = difficulty;
     if (!WriteSettings(SettingsRecordOf::Contarello, record)) return;
 
     state_.Limit = rangeItem * 10 + 10;
     state_.SecondMax = state_.Limit / 2 + 1;
+    state_.ReviewFacts.clear();
+    if (state_.IsReview)
+        state_.ReviewFacts = schedule_.SessionFacts(QDateTime::currentMSecsSinceEpoch(), ReviewFactRange{2, 9, state_.Limit});
     hide();
     quiz_->ShowMaximised();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "contarellostate.h"
+#include "core/review.h"
 #include "ui/frame.h"
 
 class Tprimi1f;
@@ -25,8 +26,17 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+    // Reads the current pupil's review schedule: the review kind is enabled only when a
+    // calculation is due (done once the window is on the screen).
+    void UpdateReview();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void FormCreate();
+    ReviewSchedule schedule_;
+    bool reviewRead_ = false;
     ContarelloState& state_;
     Tprimi1f* quiz_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/random.h"
 
 #include <QStringList>
+#include <optional>
 
 struct FirstCalculation {
     int FirstOperand = 0;
@@ -16,6 +17,17 @@ struct FirstCalculation {
 // The kinds of calculation, additions first, and the limits "Calcoli entro il..." offers.
 QStringList CalculationKindItems();
 QStringList RangeItems();
+// The review of the calculations due, the third kind; the prefix of its exercise code
+// ("CONTARR1_30").
+QString CalculationReviewItem();
+inline constexpr const char* CalculationReviewPrefix = "CONTARR";
 
 // limit: 10, 20 or 30; secondMax: the largest second operand (limit div 2 + 1).
 FirstCalculation DrawFirstCalculation(RandomSource& random, bool subtraction, int limit, int secondMax);
+
+// A calculation of the review as the quiz asks it: "7+5", "12-3". Empty for another form.
+struct ReviewCalculation {
+    bool isSubtraction = false;
+    FirstCalculation calculation;
+};
+std::optional<ReviewCalculation> CalculationReviewQuestion(const QString& fact);

@@ -74,14 +74,14 @@ LevelOrder OrderOf(const CodeInfo& info) {
         return ok;
     };
     switch (info.program) {
-    case ProgramId::Primi:  // CONTAR+2, CONTAR-3
-        if (f.size() > 7 && (f[6] == '+' || f[6] == '-') && number(f.mid(7), o.first)) o.exercise = f[6] == '+' ? 0 : 1;
+    case ProgramId::Primi:  // CONTAR+2, CONTAR-3, the review CONTARR2
+        if (f.size() > 7 && (f[6] == '+' || f[6] == '-' || f[6] == 'R') && number(f.mid(7), o.first))
+            o.exercise = f[6] == '+' ? 0 : f[6] == '-' ? 1 : 2;
         break;
-    case ProgramId::Tabelline: {  // TABLX_2_9, TABL:_3_8
+    case ProgramId::Tabelline: {  // TABLX_2_9, TABL:_3_8, the review TABLR_2_9
         const QList<QByteArray> parts = f.split('_');
-        if (parts.size() == 3 && (parts[0] == "TABLX" || parts[0] == "TABL:") && number(parts[1], o.first) &&
-            number(parts[2], o.second))
-            o.exercise = parts[0] == "TABLX" ? 0 : 1;
+        const int kind = parts.isEmpty() ? -1 : QList<QByteArray>{"TABLX", "TABL:", "TABLR"}.indexOf(parts[0]);
+        if (parts.size() == 3 && kind >= 0 && number(parts[1], o.first) && number(parts[2], o.second)) o.exercise = kind;
         break;
     }
     case ProgramId::Quattro: {  // ADDIZIONI_3
@@ -190,16 +190,19 @@ std::optional<CodeInfo> ClassifyCode(const QByteArray& code) {
 QString FamilyDescription(const QByteArray& family) {
     const QString f = FromCp1252(family);
     QRegularExpressionMatch m;
-    if ((m = QRegularExpression(QStringLiteral("^TABL([X:])_(\\d+)_(\\d+)$")).match(f)).hasMatch()) {
-        const QString kind = m.captured(1) == QLatin1String("X") ? QStringLiteral("moltiplicazioni")
-                                                                 : QStringLiteral("divisioni");
+    if ((m = QRegularExpression(QStringLiteral("^TABL([X:R])_(\\d+)_(\\d+)$")).match(f)).hasMatch()) {
+        const QString kind = m.captured(1) == QLatin1String("X")   ? QStringLiteral("moltiplicazioni")
+                             : m.captured(1) == QLatin1String(":") ? QStringLiteral("divisioni")
+                                                                   : QStringLiteral("ripasso");
         const int a = m.captured(2).toInt(), b = m.captured(3).toInt();
         if (a == b) return QStringLiteral("Tabellina %1: %2").arg(Of(a), kind);
         return QStringLiteral("Tabelline: %1 %2 %3").arg(kind, From(a), To(b));
     }
-    if ((m = QRegularExpression(QStringLiteral("^CONTAR([+-])(\\d+)$")).match(f)).hasMatch())
+    if ((m = QRegularExpression(QStringLiteral("^CONTAR([+-R])(\\d+)$")).match(f)).hasMatch())
         return QStringLiteral("Primi calcoli: %1, livello %2")
-            .arg(m.captured(1) == QLatin1String("+") ? QStringLiteral("addizioni") : QStringLiteral("sottrazioni"),
+            .arg(m.captured(1) == QLatin1String("+")   ? QStringLiteral("addizioni")
+                 : m.captured(1) == QLatin1String("-") ? QStringLiteral("sottrazioni")
+                                                       : QStringLiteral("ripasso"),
                  m.captured(2));
     if ((m = QRegularExpression(QStringLiteral("^(ADDIZIONI|SOTTRAZ|MOLTIPL|DIVISIONI)_(\\d+)$")).match(f)).hasMatch()) {
         const std::optional<CodeInfo> info = ClassifyCode(family);

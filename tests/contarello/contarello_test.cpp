@@ -5,7 +5,9 @@
 #include "core/results.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -613,4 +615,93 @@ TEST_F(ContarelloTest, SubtractionsAreRecordedAsAsked) {
     Type("4");
     EXPECT_EQ(AnswerRows(), std::vector<std::string>{"answer|7-4|4|3|0|1|0|0"});
     EXPECT_EQ(SessionRows(), std::vector<std::string>{"contarello|CONTAR-3_0|3|0"});
+}
+
+// ---- The review of the calculations due
+
+namespace {
+
+class ContarelloReviewTest : public ContarelloTest {
+protected:
+    static constexpr qint64 Day = 24 * 3600 * 1000;
+    QRadioButton* ReviewItem() { return Win2().RadioGroup1->Button(2); }
+};
+
+}  // namespace
+
+TEST_F(ContarelloReviewTest, TheThirdKindIsOfferedOnlyWhenACalculationIsDue) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const struct {
+        const char* name;
+        std::vector<FactAnswer> answers;
+        bool enabled;
+    } cases[] = {
+        {"no record of answers", {}, false},
+        {"a fact of the tables only", {{"tab", "7x8", now - 1000, false}}, false},
+        {"a calculation in box 2", {{"contarello", "9+5", now - 1000, false}, {"contarello", "9+5", now, true}}, false},
+        {"a column digit of quattro", {{"quattro", "9+5", now - 1000, false, "digit"}}, true},
+        {"a calculation missed", {{"contarello", "12-3", now - 1000, false}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Remove("Anna.risposte.db");
+        WritePupil("Anna");
+        if (!c.answers.empty()) WriteFactAnswers(Path("Anna.risposte.db"), c.answers);
+        Open();
+        EXPECT_EQ(Win2().RadioGroup1->Items(),
+                  (QStringList{"ADDIZIONI", "SOTTRAZIONI", "ripasso dei calcoli da ripassare"}));
+        EXPECT_FALSE(ReviewItem()->isEnabled());
+        QTRY_COMPARE(ReviewItem()->isEnabled(), c.enabled);
+        QTest::qWait(20);
+        EXPECT_EQ(ReviewItem()->isEnabled(), c.enabled);
+        program.reset();
+    }
+}
+
+TEST_F(ContarelloReviewTest, AReviewAsksTheDueCalculationsFirstAndAMissedOneAgainThreeQuestionsLater) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    WritePupil("Anna");
+    WriteFactAnswers(Path("Anna.risposte.db"), {{"contarello", "7+5", now - 2 * Day, false},
+                                                {"quattro", "12-3", now - 3600 * 1000, false, "borrow"},
+                                                {"contarello", "4+4", now - 1000, false},
+                                                {"contarello", "4+4", now, true},
+                                                {"contarello", "25-5", now - 1000, false}});  // beyond 20
+    Choices(1, 1, 2, 0);  // subtractions within 20, only calculations, no time limit
+    Open();
+    QTRY_VERIFY(ReviewItem()->isEnabled());
+    QTest::mouseClick(ReviewItem(), Qt::LeftButton);
+    QTest::mouseClick(Win2().BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(Quiz().isVisible());
+
+    const struct {
+        const char* operation;
+        const char* typed;
+        bool right;
+    } steps[] = {
+        {"7 + 5", "11", false},  // the most overdue first; missed
+        {"12 - 3", "9", true},   // quattro's borrow
+        {"4 + 4", "8", true},    // box 2, to fill the session
+        {"7 + 5", "12", true},   // the missed one, three questions later
+        {"5 + 3", "8", true},    // drawn: second 1 + 2, first 1 + 4, an addition
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.operation);
+        EXPECT_EQ(Operation(), s.operation);
+        if (s.right) random.Push(0);  // the praise
+        if (&s == &steps[3]) random.Push({2, 4});
+        if (&s == &steps[4]) random.Push({0, 0});
+        feedback.Clear();
+        Type(s.typed);
+        ASSERT_FALSE(feedback.calls.empty());
+        EXPECT_EQ(feedback.calls[0].rfind("errore1", 0) == 0, !s.right) << feedback.calls[0];
+    }
+    QTest::mouseClick(Quiz().stopbtn, Qt::LeftButton);
+    const QByteArray rs1 = ReadFile("Anna.rs1");
+    ASSERT_EQ(rs1.size(), 80);
+    EXPECT_EQ(rs1.mid(9, 11), QByteArray("\x0a" "CONTARR3_0"));
+    EXPECT_EQ(DecodeResults(rs1)[0].RightCount, 4);
+    EXPECT_EQ(DecodeResults(rs1)[0].QuestionCount, 5);
+    // lm1.ini has no kind for the review: record 11 keeps its subtractions.
+    EXPECT_EQ(Record11().Slot[2], 1);
+    EXPECT_EQ(Record11().Slot[3], 1);
 }

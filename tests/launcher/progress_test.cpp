@@ -100,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"TABL:_3_8-20", ProgramId::Tabelline, Operation::None, "TABL:_3_8", "Tabelline: divisioni dal 3 all'8"},
         CodeCase{"CONTAR+2_30", ProgramId::Primi, Operation::None, "CONTAR+2", "Primi calcoli: addizioni, livello 2"},
         CodeCase{"CONTAR-3_0", ProgramId::Primi, Operation::None, "CONTAR-3", "Primi calcoli: sottrazioni, livello 3"},
+        // The reviews of the facts due.
+        CodeCase{"TABLR_2_9-15", ProgramId::Tabelline, Operation::None, "TABLR_2_9", "Tabelline: ripasso dal 2 al 9"},
+        CodeCase{"TABLR_7_7-0", ProgramId::Tabelline, Operation::None, "TABLR_7_7", "Tabellina del 7: ripasso"},
+        CodeCase{"CONTARR1_120", ProgramId::Primi, Operation::None, "CONTARR1", "Primi calcoli: ripasso, livello 1"},
         CodeCase{"ADDIZIONI_3", ProgramId::Quattro, Operation::Addizioni, "ADDIZIONI_3", "Addizioni, livello 3"},
         CodeCase{"SOTTRAZ_10", ProgramId::Quattro, Operation::Sottrazioni, "SOTTRAZ_10", "Sottrazioni, livello 10"},
         CodeCase{"MOLTIPL_6", ProgramId::Quattro, Operation::Moltiplicazioni, "MOLTIPL_6", "Moltiplicazioni, livello 6"},
@@ -313,13 +317,15 @@ TEST(ProgressRows, FollowTheProgramsAndTheirSetupWindowsOrder) {
     const char* const codes[] = {"FRAZ6_3-30", "ULMO_P1-20", "TABL:_2_2-15", "ULMO_C2-20", "DIVISIONI_1", "TABLOID",
                                  "ULMO_C1-20", "TABLX_3_8-15", "CONTAR-2_30", "ADDIZIONI_9", "FRAZ2_1-30", "DIECI_3-20",
                                  "TABLX_2_9-15", "MOLTIPL_6", "CONTAR+3_30", "SOTTRAZ_1", "ULMO_L9-20", "TABL:_2_9-15",
-                                 "ADDIZIONI_2", "CONTAR+1_30", "TABLX_3_5-15", "FRAZ1_6-30"};
+                                 "ADDIZIONI_2", "CONTAR+1_30", "TABLX_3_5-15", "FRAZ1_6-30", "TABLR_2_9-15",
+                                 "CONTARR3_0", "TABLR_2_5-0", "CONTARR1_30"};
     std::vector<ResultRecord> records;
     for (const char* c : codes) records.push_back(Record("01/12/26", c, 9, 10));
     QStringList order;
     for (const FamilyRow& r : BuildProgress({Bytes(records)}).Rows({})) order << QString::fromLatin1(r.family);
-    EXPECT_EQ(order, (QStringList{"CONTAR+1", "CONTAR+3", "CONTAR-2",
-                                  "TABLX_2_9", "TABLX_3_5", "TABLX_3_8", "TABL:_2_2", "TABL:_2_9", "TABLOID",
+    EXPECT_EQ(order, (QStringList{"CONTAR+1", "CONTAR+3", "CONTAR-2", "CONTARR1", "CONTARR3",
+                                  "TABLX_2_9", "TABLX_3_5", "TABLX_3_8", "TABL:_2_2", "TABL:_2_9", "TABLR_2_5",
+                                  "TABLR_2_9", "TABLOID",
                                   "ADDIZIONI_2", "ADDIZIONI_9", "SOTTRAZ_1", "MOLTIPL_6", "DIVISIONI_1",
                                   "DIECI_3", "ULMO_L9", "ULMO_C1", "ULMO_C2", "ULMO_P1",
                                   "FRAZ1_6", "FRAZ2_1", "FRAZ6_3"}));

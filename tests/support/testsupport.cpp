@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -266,4 +267,21 @@ void StalledLockHolder::Release() {
         process_->waitForFinished(30000);
     }
     holding_ = false;
+}
+
+void WriteFactAnswers(const QString& path, const std::vector<FactAnswer>& answers) {
+    AnswerDatabase db(path, QFileInfo(path).fileName(), AnswersAccess::Write);
+    for (const FactAnswer& a : answers) {
+        AnswerBatch b;
+        b.session = SessionRow{QString::fromLatin1(a.program), QStringLiteral("CODE"), 0, QStringLiteral("pupil"), a.at};
+        AnswerRow r;
+        r.at = a.at;
+        r.step = QString::fromLatin1(a.step);
+        r.fact = QString::fromLatin1(a.fact);
+        r.typed = r.expected = QStringLiteral("1");
+        r.right = a.right;
+        r.ms = a.ms;
+        b.answers = {r};
+        db.Write(b);
+    }
 }

@@ -228,3 +228,15 @@ private:
     QProcess* process_;
     bool holding_ = false;
 };
+
+// One answer of a fact as a program writes it into the pupil's database.
+struct FactAnswer {
+    const char* program;
+    const char* fact;
+    qint64 at;  // ms since the epoch
+    bool right;
+    const char* step = "answer";
+    qint64 ms = 2000;
+};
+// Writes each answer in a session of its own into the database at path.
+void WriteFactAnswers(const QString& path, const std::vector<FactAnswer>& answers);

@@ -442,24 +442,6 @@ TEST_F(TabTest, DivisionsAreRecordedAsAsked) {
 
 namespace {
 
-// The pupil Anna's record of answers, each answer in a session of its own.
-void WriteAnswers(const QString& path, const std::vector<std::tuple<const char*, qint64, bool>>& answers) {
-    AnswerDatabase db(path, QStringLiteral("Anna.risposte.db"), AnswersAccess::Write);
-    for (const auto& [fact, at, right] : answers) {
-        AnswerBatch b;
-        b.session = SessionRow{QStringLiteral("tab"), QStringLiteral("TABLX_2_9-15"), 0, QStringLiteral("Anna"), at};
-        AnswerRow r;
-        r.at = at;
-        r.step = QStringLiteral("answer");
-        r.fact = QString::fromLatin1(fact);
-        r.right = right;
-        r.typed = r.expected = QStringLiteral("1");
-        r.ms = 2000;
-        b.answers = {r};
-        db.Write(b);
-    }
-}
-
 class TabReviewTest : public TabTest {
 protected:
     static constexpr qint64 Day = 24 * 3600 * 1000;
@@ -467,13 +449,13 @@ protected:
     // box 3, both answered well just now.
     void DueFacts() {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        WriteAnswers(Path("Anna.risposte.db"), {{"7x8", now - 2 * Day, false},
-                                                 {"56:8", now - 3600 * 1000, false},
-                                                 {"9x3", now - 1000, false},
-                                                 {"9x3", now, true},
-                                                 {"6x7", now - 2 * Day, false},
-                                                 {"6x7", now - 2 * Day + 1000, true},
-                                                 {"6x7", now, true}});
+        WriteFactAnswers(Path("Anna.risposte.db"), {{"tab", "7x8", now - 2 * Day, false},
+                                                     {"tab", "56:8", now - 3600 * 1000, false},
+                                                     {"tab", "9x3", now - 1000, false},
+                                                     {"tab", "9x3", now, true},
+                                                     {"tab", "6x7", now - 2 * Day, false},
+                                                     {"tab", "6x7", now - 2 * Day + 1000, true},
+                                                     {"tab", "6x7", now, true}});
     }
     QRadioButton* ReviewItem() { return Win2().RadioGroup1->Button(2); }
 };
@@ -484,20 +466,22 @@ TEST_F(TabReviewTest, TheThirdKindIsOfferedOnlyWhenAFactIsDue) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const struct {
         const char* name;
-        std::vector<std::tuple<const char*, qint64, bool>> answers;
+        std::vector<FactAnswer> answers;
         bool enabled;
     } cases[] = {
         {"no record of answers", {}, false},
-        {"only right answers", {{"7x8", now - 1000, true}}, false},
-        {"a fact in box 2, due tomorrow", {{"9x3", now - 1000, false}, {"9x3", now, true}}, false},
-        {"a fact of quattro's table of 1 only", {{"1x7", now - 1000, false}}, false},
-        {"a fact missed", {{"9x3", now - 1000, false}}, true},
+        {"only right answers", {{"tab", "7x8", now - 1000, true}}, false},
+        {"a fact in box 2, due tomorrow", {{"tab", "9x3", now - 1000, false}, {"tab", "9x3", now, true}}, false},
+        {"a calculation of contarello", {{"contarello", "7+5", now - 1000, false}}, false},
+        {"a fact of quattro's table of 1", {{"quattro", "1x7", now - 1000, false, "partial"}}, false},
+        {"a fact of quattro's table of 7", {{"quattro", "7x8", now - 1000, false, "partial"}}, true},
+        {"a fact missed", {{"tab", "9x3", now - 1000, false}}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Remove("Anna.risposte.db");
         WritePupil("Anna");
-        if (!c.answers.empty()) WriteAnswers(Path("Anna.risposte.db"), c.answers);
+        if (!c.answers.empty()) WriteFactAnswers(Path("Anna.risposte.db"), c.answers);
         Open();
         EXPECT_EQ(Win2().RadioGroup1->Items(),
                   (QStringList{"tabellina della moltiplicazione", "tabellina della divisione",
