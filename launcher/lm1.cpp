@@ -6,6 +6,7 @@
 #include "core/lumetvar.h"
 #include "ui/accessibility.h"
 #include "core/results.h"
+#include "core/review.h"
 #include "core/suitesettings.h"
 #include "core/texts.h"
 #include "ui/errorbox.h"
@@ -17,7 +18,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -31,6 +34,11 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     return a;
+}
+
+// "6 tabelline", "1 tabellina", "3 calcoli", "1 calcolo".
+QString Counted(int n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
 QAction* AddSeparator(QMenu* menu, const char* name) {
@@ -66,6 +74,12 @@ Tlumetto1::Tlumetto1(AppContext& ctx, PrinterChooser& printers, QWidget* parent,
     BitBtn3_->setGeometry(331, 56, 137, 145);
     BitBtn3_->setToolTip(QStringLiteral("PER USCIRE DAL PROGRAMMA"));
     BitBtn3_->setAccessibleName(QStringLiteral("Fine"));
+    // Above the buttons, under the caption that names the pupil.
+    ReviewLine_ = new QLabel(this);
+    ReviewLine_->setObjectName(QStringLiteral("ReviewLine"));
+    ReviewLine_->setGeometry(16, 20, 452, 24);
+    ReviewLine_->setAlignment(Qt::AlignCenter);
+    ReviewLine_->hide();
 
     PopupMenu1_ = new QMenu(this);
     PopupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -177,6 +191,8 @@ void Tlumetto1::ApplicationActivate() {
     try {
         RefreshResultsMenu();
         lastActivateError_.clear();
+        // Back from a review, or from a session that missed a fact.
+        RefreshReviewLine();
     } catch (const IoError& e) {
         if (e.Message() == lastActivateError_) return;
         lastActivateError_ = e.Message();
@@ -196,6 +212,26 @@ QString Tlumetto1::TitleText() const {
 void Tlumetto1::SetTitle() {
     setWindowTitle(TitleText());
     SetAccessibleTitle();
+    RefreshReviewLine();
+}
+
+void Tlumetto1::RefreshReviewLine() {
+    QString line;
+    if (windowTitle() != QLatin1String(" ") && !Pupil.Line1.isEmpty()) {
+        const QString& dir = ctx_.env.workDir;
+        const QByteArray key = ::ResultsKey(Pupil.Line1);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const int tables = PupilReviewSchedule(dir, key, ReviewSubject::Tables).DueCount(now);
+        const int calculations = PupilReviewSchedule(dir, key, ReviewSubject::Calculations).DueCount(now);
+        QStringList due;
+        if (tables > 0) due << Counted(tables, "tabellina", "tabelline");
+        if (calculations > 0) due << Counted(calculations, "calcolo", "calcoli");
+        if (!due.isEmpty())
+            line = (tables + calculations == 1 ? QStringLiteral("Oggi c'\u00E8 ") : QStringLiteral("Oggi ci sono ")) +
+                   due.join(QStringLiteral(" e ")) + QStringLiteral(" da ripassare");
+    }
+    ReviewLine_->setText(line);
+    ReviewLine_->setVisible(!line.isEmpty());
 }
 
 QString Tlumetto1::AccessibleTitle() const {

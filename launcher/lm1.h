@@ -19,6 +19,7 @@
 class PictureButton;
 class PrinterChooser;
 class QAction;
+class QLabel;
 class QMenu;
 class Tschede1f;
 class Tshowvotif;
@@ -48,6 +49,10 @@ public:
     QString TitleText() const;
     // The window's name for a screen reader: "Vindolo", and the pupil once shown.
     QString AccessibleTitle() const;
+    // The small line under the pupil's name when facts are due: "Oggi ci sono 6 tabelline da
+    // ripassare"; hidden when none is, and before a pupil is shown.
+    QLabel* ReviewLine() const { return ReviewLine_; }
+    void RefreshReviewLine();
 
     void FormCreate();
     void ApplicationActivate();
@@ -96,6 +101,7 @@ private:
     PictureButton* BitBtn1_;
     PictureButton* BitBtn2_;
     PictureButton* BitBtn3_;
+    QLabel* ReviewLine_;
     QMenu* PopupMenu1_;
     QMenu* PopupMenu2_;
     QAction* Controllagliultimirisultati1_;

@@ -3,6 +3,7 @@
 #include "core/texts.h"
 #include "ui/helpwindow.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QApplication>
@@ -441,4 +442,55 @@ TEST(LauncherHelp, PagesExistAndTheIndexLinksEveryProgramsPage) {
     window.ShowTopic("lm2.hlp", "andamento");
     EXPECT_EQ(window.CurrentPage(), "andamento.html");
     window.close();
+}
+
+// ---- The facts due, under the pupil's name
+
+TEST_F(Launcher, OnceThePupilIsShownASmallLineSaysHowManyFactsAreDueAndFollowsTheRecord) {
+    WritePupil("Anna", "Rossi", "3B");
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::vector<FactAnswer> missed;
+    for (const char* fact : {"7x8", "6x7", "56:7", "9x3", "8x4", "3x3"}) missed.push_back({"tab", fact, now - 1000, false});
+    missed.push_back({"tab", "2x2", now - 1000, true});
+    WriteFactAnswers(Path("Anna.risposte.db"), missed);
+    auto w = Open();
+    EXPECT_TRUE(w->ReviewLine()->isHidden());
+    Click(Button(*w, "BitBtn1"));
+    w->PopupMenu1()->close();
+    EXPECT_FALSE(w->ReviewLine()->isHidden());
+    EXPECT_EQ(w->ReviewLine()->text(), "Oggi ci sono 6 tabelline da ripassare");
+
+    // Back from quattro, which missed a column digit of 9 + 5.
+    WriteFactAnswers(Path("Anna.risposte.db"), {{"quattro", "9+5", now, false, "digit"}});
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(w->ReviewLine()->text(), "Oggi ci sono 6 tabelline e 1 calcolo da ripassare");
+}
+
+TEST_F(Launcher, TheLineOfTheFactsDueCountsInWords) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const struct {
+        std::vector<FactAnswer> answers;
+        const char* line;  // nullptr: no line
+    } cases[] = {
+        {{}, nullptr},
+        {{{"tab", "7x8", now - 1000, true}}, nullptr},
+        {{{"tab", "7x8", now - 1000, false}}, "Oggi c'\u00E8 1 tabellina da ripassare"},
+        {{{"contarello", "7+5", now - 1000, false}, {"contarello", "9-3", now - 1000, false}},
+         "Oggi ci sono 2 calcoli da ripassare"},
+        {{{"contarello", "7+5", now - 1000, false}, {"tab", "7x8", now - 1000, false}},
+         "Oggi ci sono 1 tabellina e 1 calcolo da ripassare"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "none");
+        Remove("Anna.risposte.db");
+        WritePupil("Anna");
+        if (!c.answers.empty()) WriteFactAnswers(Path("Anna.risposte.db"), c.answers);
+        auto w = Open();
+        Click(Button(*w, "BitBtn1"));
+        w->PopupMenu1()->close();
+        EXPECT_EQ(w->ReviewLine()->isHidden(), c.line == nullptr);
+        if (c.line) {
+            EXPECT_EQ(w->ReviewLine()->text(), QString::fromUtf8(c.line));
+        }
+    }
 }
