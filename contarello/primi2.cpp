@@ -28,7 +28,8 @@ TPRIMI2F::TPRIMI2F(ProgramCore& core, ContarelloState& state)
 
     RadioGroup1 = new RadioGroup(QString(), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(8, 16, 145, 65);
+    // Wider than the two kinds need, for the review's words; the limits move right to make room.
+    RadioGroup1->setGeometry(8, 16, 185, 65);
     RadioGroup1->SetItems(CalculationKindItems() << CalculationReviewItem());
     RadioGroup1->SetItemIndex(0);
     // Offered once the pupil's schedule says a calculation is due.
@@ -36,7 +37,7 @@ TPRIMI2F::TPRIMI2F(ProgramCore& core, ContarelloState& state)
 
     range = new RadioGroup(QStringLiteral("Calcoli entro il..."), this);
     range->setObjectName(QStringLiteral("range"));
-    range->setGeometry(184, 16, 129, 65);
+    range->setGeometry(200, 16, 129, 65);
     range->SetColumns(3);
     range->SetItems(RangeItems());
     range->SetItemIndex(1);

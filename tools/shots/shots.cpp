@@ -1,8 +1,11 @@
 #include "shots.h"
 
+#include "core/answers.h"
+
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,6 +52,24 @@ Shot::~Shot() {
 void Shot::WriteFile(const QString& name, const QByteArray& bytes) const {
     QFile f(QDir(dir_.path()).filePath(name));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+void Shot::WriteMissed(const QString& program, const QStringList& facts) const {
+    AnswerDatabase db(QDir(dir_.path()).filePath(QStringLiteral("Giulia_R.risposte.db")),
+                      QStringLiteral("Giulia_R.risposte.db"), AnswersAccess::Write);
+    const qint64 at = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
+    AnswerBatch b;
+    b.session = SessionRow{program, QStringLiteral("SHOT"), 0, QStringLiteral("Giulia Rossi"), at};
+    for (const QString& fact : facts) {
+        AnswerRow r;
+        r.at = at;
+        r.step = QStringLiteral("answer");
+        r.fact = fact;
+        r.typed = QStringLiteral("0");
+        r.expected = QStringLiteral("1");
+        b.answers.push_back(r);
+    }
+    db.Write(b);
 }
 
 void Shot::Wait(int ms) {

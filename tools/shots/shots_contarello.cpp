@@ -78,6 +78,15 @@ ShotScene setup("contarello-setup", [](Shot& shot) {
     shot.Save(p.setup.get(), QStringLiteral("TPRIMI2F"));
 });
 
+ShotScene review("contarello-setup-ripasso", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record11(30, 0, 1, 0));
+    shot.WriteMissed(QStringLiteral("contarello"), {QStringLiteral("7+5"), QStringLiteral("12-3")});
+    ContarelloProgram p(shot.ctx);
+    p.setup->UpdateReview();
+    p.setup->RadioGroup1->SetItemIndex(2);
+    shot.Save(p.setup.get(), QStringLiteral("TPRIMI2F"));
+});
+
 ShotScene setupOff("contarello-setup-notime", [](Shot& shot) {
     shot.WriteFile(QStringLiteral("lm1.ini"), Record11(0, 1, 2, 2));
     ContarelloProgram p(shot.ctx);

@@ -93,6 +93,18 @@ ShotScene launcher("launcher", [](Shot& shot) {
     shot.Save(&w, QStringLiteral("lumetto1"));
 });
 
+// The pupil shown, with facts due under the name.
+ShotScene due("launcher-ripasso", [](Shot& shot) {
+    shot.WriteMissed(QStringLiteral("tab"), {QStringLiteral("7x8"), QStringLiteral("56:8"), QStringLiteral("6x7"),
+                                             QStringLiteral("9x3"), QStringLiteral("8x4"), QStringLiteral("3x7")});
+    NoPrinter printers;
+    Tlumetto1 w(shot.ctx, printers);
+    w.show();
+    w.BitBtn1Click();
+    w.PopupMenu1()->close();
+    shot.Save(&w, QStringLiteral("lumetto1"));
+});
+
 ShotScene menu1("launcher-menu1", [](Shot& shot) {
     NoPrinter printers;
     Tlumetto1 w(shot.ctx, printers);

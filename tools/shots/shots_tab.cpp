@@ -24,6 +24,28 @@ ShotScene setup("tab-setup", [](Shot& shot) {
     shot.Save(p.setup.get(), QStringLiteral("Ttab2f"));
 });
 
+// The review offered: a few facts missed an hour ago, the review chosen.
+ShotScene review("tab-setup-ripasso", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record4(15, 2, 9, 0));
+    shot.WriteMissed(QStringLiteral("tab"), {QStringLiteral("7x8"), QStringLiteral("56:8"), QStringLiteral("6x7")});
+    TabProgram p(shot.ctx);
+    p.setup->UpdateReview();
+    p.setup->RadioGroup1->SetItemIndex(2);
+    shot.Save(p.setup.get(), QStringLiteral("Ttab2f"));
+});
+
+// Its first question, a division missed.
+ShotScene reviewQuiz("tab-quiz-ripasso", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record4(15, 2, 9, 2));
+    shot.WriteMissed(QStringLiteral("tab"), {QStringLiteral("56:8")});
+    TabProgram p(shot.ctx);
+    p.setup->UpdateReview();
+    p.setup->RadioGroup1->SetItemIndex(2);
+    p.setup->show();
+    p.setup->BitBtn1->click();
+    shot.Save(p.quiz.get(), QStringLiteral("Ttab1f"));
+});
+
 ShotScene plain("tab-quiz", [](Shot& shot) {
     shot.WriteFile(QStringLiteral("lm1.ini"), Record4(0, 2, 9, 0));
     TabProgram p(shot.ctx);
