@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <atomic>
+#include <map>
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
@@ -531,50 +532,105 @@ std::vector<AnswerDatabase::FactAnswers> AnswerDatabase::LatestAnswersOfEachFact
     return out;
 }
 
-std::vector<AnswerRow> AnswerDatabase::AnswersSinceLastMiss(const std::vector<QString>& facts, qint64 lastWrongAt,
-                                                           qint64 slowMs) const {
+std::vector<AnswerDatabase::FactHistory> AnswerDatabase::AnswersSinceLastMiss(const QStringList& patterns,
+                                                                             qint64 slowMs) const {
     const Runner r(c_->db, name_, path_);
     Transaction t(r, false);
-    // Both found by the index of facts: the slow answers among those after the last wrong
-    // one, then every answer from the latest miss on.
-    qint64 start = lastWrongAt;
+    QStringList globs;
+    for (qsizetype i = 0; i < patterns.size(); ++i) globs << QStringLiteral("fact GLOB :p%1").arg(i);
+    const QString matching = globs.isEmpty() ? QStringLiteral("0") : globs.join(QStringLiteral(" OR "));
+    const auto bindPatterns = [&](QSqlQuery& q) {
+        for (qsizetype i = 0; i < patterns.size(); ++i) q.bindValue(QStringLiteral(":p%1").arg(i), patterns[i]);
+    };
+    // The latest wrong answer of each fact from the totals; a fact never wrong may still have
+    // been slow: its latest slow answer, found inside SQLite by the index of facts.
+    std::map<QString, qint64> from;
+    std::vector<QString> neverWrong;
+    {
+        QSqlQuery q = r.Prepare(QStringLiteral("SELECT fact, MAX(last_wrong_at) FROM fact_totals WHERE %1 GROUP BY fact")
+                                    .arg(matching));
+        bindPatterns(q);
+        r.Run(q);
+        while (q.next()) {
+            const qint64 wrong = q.value(1).toLongLong();
+            if (wrong > 0) from[q.value(0).toString()] = wrong;
+            else neverWrong.push_back(q.value(0).toString());
+        }
+    }
     {
         QSqlQuery slow = r.Prepare(QStringLiteral(
-            "SELECT MAX(answered_at) FROM answers WHERE fact = ? AND answered_at > ?"
-            " AND step = 'answer' AND correct <> 0 AND timed_out = 0 AND ms > ?"));
-        for (const QString& fact : facts) {
+            "SELECT MAX(answered_at) FROM answers WHERE fact = ? AND step = 'answer' AND correct <> 0"
+            " AND timed_out = 0 AND ms > ?"));
+        for (const QString& fact : neverWrong) {
             slow.bindValue(0, fact);
-            slow.bindValue(1, lastWrongAt);
-            slow.bindValue(2, slowMs);
+            slow.bindValue(1, slowMs);
             r.Run(slow);
-            if (slow.next() && !slow.value(0).isNull()) start = std::max(start, slow.value(0).toLongLong());
+            if (slow.next() && !slow.value(0).isNull()) from[fact] = slow.value(0).toLongLong();
         }
     }
-    std::vector<AnswerRow> out;
-    if (start > 0) {
-        QSqlQuery since = r.Prepare(QStringLiteral(
-            "SELECT answered_at, step, correct, timed_out, ms, attempt FROM answers"
-            " WHERE fact = ? AND answered_at >= ? ORDER BY answered_at, id"));
-        for (const QString& fact : facts) {
-            since.bindValue(0, fact);
-            since.bindValue(1, start);
-            r.Run(since);
-            while (since.next()) {
-                AnswerRow a;
-                a.at = since.value(0).toLongLong();
-                a.step = since.value(1).toString();
-                a.fact = fact;
-                a.right = since.value(2).toInt() != 0;
-                a.timedOut = since.value(3).toInt() != 0;
-                a.ms = since.value(4).toLongLong();
-                a.attempt = since.value(5).toInt();
-                out.push_back(std::move(a));
-            }
+    // Every answer of those facts from that moment on, in one statement.
+    std::vector<FactHistory> out;
+    QSqlQuery q = r.Prepare(QStringLiteral(
+        "WITH since(fact, at) AS (SELECT fact, MAX(last_wrong_at) FROM fact_totals WHERE %1 GROUP BY fact)"
+        " SELECT a.fact, a.answered_at, a.step, a.correct, a.timed_out, a.ms, a.attempt"
+        " FROM since JOIN answers a ON a.fact = since.fact AND a.answered_at >= since.at"
+        " WHERE since.at > 0 ORDER BY a.fact, a.answered_at, a.id").arg(matching));
+    bindPatterns(q);
+    r.Run(q);
+    const auto add = [&](QSqlQuery& rows) {
+        while (rows.next()) {
+            const QString fact = rows.value(0).toString();
+            if (out.empty() || out.back().fact != fact) out.push_back({fact, {}});
+            AnswerRow a;
+            a.at = rows.value(1).toLongLong();
+            a.step = rows.value(2).toString();
+            a.fact = fact;
+            a.right = rows.value(3).toInt() != 0;
+            a.timedOut = rows.value(4).toInt() != 0;
+            a.ms = rows.value(5).toLongLong();
+            a.attempt = rows.value(6).toInt();
+            out.back().answers.push_back(std::move(a));
         }
-        if (facts.size() > 1)
-            std::stable_sort(out.begin(), out.end(), [](const AnswerRow& a, const AnswerRow& b) { return a.at < b.at; });
+    };
+    add(q);
+    q.finish();
+    // The facts never wrong but slow once, from their latest slow answer.
+    QSqlQuery rows = r.Prepare(QStringLiteral(
+        "SELECT fact, answered_at, step, correct, timed_out, ms, attempt FROM answers"
+        " WHERE fact = ? AND answered_at >= ? ORDER BY answered_at, id"));
+    for (const QString& fact : neverWrong) {
+        const auto it = from.find(fact);
+        if (it == from.end()) continue;
+        rows.bindValue(0, fact);
+        rows.bindValue(1, it->second);
+        r.Run(rows);
+        add(rows);
     }
+    rows.finish();
     t.Commit();
+    return out;
+}
+
+std::vector<AnswerRow> AnswerDatabase::AnswersOfFactSince(const QString& fact, qint64 since) const {
+    const Runner r(c_->db, name_, path_);
+    QSqlQuery q = r.Prepare(QStringLiteral(
+        "SELECT answered_at, step, correct, timed_out, ms, attempt FROM answers"
+        " WHERE fact = ? AND answered_at >= ? ORDER BY answered_at, id"));
+    q.bindValue(0, fact);
+    q.bindValue(1, since);
+    r.Run(q);
+    std::vector<AnswerRow> out;
+    while (q.next()) {
+        AnswerRow a;
+        a.at = q.value(0).toLongLong();
+        a.step = q.value(1).toString();
+        a.fact = fact;
+        a.right = q.value(2).toInt() != 0;
+        a.timedOut = q.value(3).toInt() != 0;
+        a.ms = q.value(4).toLongLong();
+        a.attempt = q.value(5).toInt();
+        out.push_back(std::move(a));
+    }
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 #include <optional>
@@ -137,12 +138,17 @@ public:
         std::vector<AnswerEntry> latest;
     };
     std::vector<FactAnswers> LatestAnswersOfEachFact(int perFact) const;
-    // What the review schedule walks: the answers of these facts (the forms recorded for one
-    // fact) from their latest miss on, oldest first, in one read. A miss is a wrong answer,
-    // of which lastWrongAt is the latest (from the totals), or a right whole answer (step
-    // "answer") slower than slowMs. Empty when none of them was ever missed.
-    std::vector<AnswerRow> AnswersSinceLastMiss(const std::vector<QString>& facts, qint64 lastWrongAt,
-                                                qint64 slowMs) const;
+    // What the review schedule walks: the answers of every fact whose text matches one of the
+    // patterns (SQLite GLOB, "*x*"), from its latest miss on, oldest first, in one read. A miss
+    // is a wrong answer, or a right whole answer (step "answer") slower than slowMs; a fact
+    // never missed is left out. Reads the answers since each fact's last wrong one, not more.
+    struct FactHistory {
+        QString fact;
+        std::vector<AnswerRow> answers;
+    };
+    std::vector<FactHistory> AnswersSinceLastMiss(const QStringList& patterns, qint64 slowMs) const;
+    // The answers of one fact from a moment on, oldest first.
+    std::vector<AnswerRow> AnswersOfFactSince(const QString& fact, qint64 since) const;
 
 private:
     class Connection;

@@ -105,26 +105,34 @@ std::vector<QString> ReviewSchedule::SessionFacts(qint64 now, const ReviewFactRa
 ReviewSchedule ReadReviewSchedule(const AnswerDatabase& db, ReviewSubject subject, const QTimeZone& zone) {
     ReviewSchedule out;
     out.subject = subject;
-    // Each fact of the subject with the facts recorded for it ("42:7", "45:7" and "47:7" are
-    // all the table of 7 times 6), and the latest wrong answer of any of them.
-    struct Recorded {
-        std::vector<QString> facts;
-        qint64 lastWrongAt = 0;
-    };
-    std::map<QString, Recorded> byFact;
-    for (const FactTotal& t : db.FactTotals()) {
-        const QString fact = ReviewFactOf(t.fact, subject);
-        if (fact.isEmpty()) continue;
-        Recorded& r = byFact[fact];
-        if (std::find(r.facts.begin(), r.facts.end(), t.fact) == r.facts.end()) r.facts.push_back(t.fact);
-        r.lastWrongAt = std::max(r.lastWrongAt, t.lastWrongAt);
-    }
-    // Only what follows the last miss decides the box.
-    for (auto& [fact, recorded] : byFact) {
-        std::vector<ReviewAnswer> answers;
-        for (const AnswerRow& row : db.AnswersSinceLastMiss(recorded.facts, recorded.lastWrongAt, SlowAnswerMs))
+    // The answers since each recorded fact's last miss, gathered by the fact of the subject
+    // they stand for ("42:7", "45:7" and "47:7" are all the table of 7 times 6).
+    const QStringList patterns = subject == ReviewSubject::Tables ? QStringList{QStringLiteral("*x*"), QStringLiteral("*:*")}
+                                                                  : QStringList{QStringLiteral("*+*"), QStringLiteral("*-*")};
+    const auto add = [](std::vector<ReviewAnswer>& answers, const std::vector<AnswerRow>& rows) {
+        for (const AnswerRow& row : rows)
             answers.push_back({row.at, row.step == QLatin1String(Steps::Answer), row.right, row.timedOut, row.ms});
-        if (answers.empty()) continue;
+    };
+    std::map<QString, std::vector<ReviewAnswer>> byFact;
+    std::map<QString, bool> ownRead;  // the fact's own form among those read
+    for (const AnswerDatabase::FactHistory& h : db.AnswersSinceLastMiss(patterns, SlowAnswerMs)) {
+        const QString fact = ReviewFactOf(h.fact, subject);
+        if (fact.isEmpty()) continue;
+        add(byFact[fact], h.answers);
+        ownRead[fact] = ownRead[fact] || h.fact == fact;
+    }
+    for (auto& [fact, answers] : byFact) {
+        // Missed only in another form (a quotient digit of 45 : 7): the fact's own answers
+        // since then, which were never missed and so not read yet.
+        if (!ownRead[fact]) {
+            qint64 since = 0;
+            for (const ReviewAnswer& a : answers) since = std::max(since, a.at);
+            add(answers, db.AnswersOfFactSince(fact, since));
+        }
+        // Each recorded fact's answers begin with its own last miss: together, in order, the
+        // walk starts again at the latest of them.
+        std::stable_sort(answers.begin(), answers.end(),
+                         [](const ReviewAnswer& a, const ReviewAnswer& b) { return a.at < b.at; });
         if (std::optional<FactSchedule> s = ScheduleFact(fact, answers, zone)) out.facts.push_back(*s);
     }
     std::sort(out.facts.begin(), out.facts.end(), SoonerDue);
