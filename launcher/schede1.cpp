@@ -4,6 +4,7 @@
 #include "printerchooser.h"
 
 #include "core/pupil.h"
+#include "core/review.h"
 #include "core/suitesettings.h"
 #include "core/texts.h"
 #include "ui/errorbox.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -155,6 +157,8 @@ SheetChoice Tschede1f::Choice() const {
     SheetChoice c;
     c.Program = std::max(0, RadioGroup1->ItemIndex());
     c.Exercise = std::max(0, RadioGroup2->ItemIndex());
+    // The review comes after the program's own exercises.
+    c.Review = SheetHasReview(c.Program) && c.Exercise == static_cast<int>(SheetExerciseItems(c.Program).size());
     c.Level = std::max(0, RadioGroup3->ItemIndex()) + 1;
     c.FromTable = SpinEdit1->value();
     c.ToTable = SpinEdit2->value();
@@ -170,10 +174,14 @@ void Tschede1f::SetChoice(const SheetChoice& choice) {
     }
     filling_ = true;
     RadioGroup1->SetItemIndex(c.Program);
-    const QStringList exercises = SheetExerciseItems(c.Program);
+    QStringList exercises = SheetExerciseItems(c.Program);
+    const int own = static_cast<int>(exercises.size());
+    if (SheetHasReview(c.Program)) exercises << SheetReviewItem();
     RadioGroup2->SetItems(exercises);
-    for (int i = 0; i < RadioGroup2->Count(); ++i) RadioGroup2->Button(i)->setEnabled(SheetExerciseReady(c.Program, i));
-    RadioGroup2->SetItemIndex(c.Exercise);
+    for (int i = 0; i < own; ++i) RadioGroup2->Button(i)->setEnabled(SheetExerciseReady(c.Program, i));
+    RadioGroup2->SetItemIndex(c.Review ? own : c.Exercise);
+    // A review sheet is the pupil's of the day: it has no number to make it again.
+    Edit1->setEnabled(!c.Review);
     SpinEdit1->setValue(c.FromTable);
     SpinEdit2->setValue(c.ToTable);
     ShowLevels();
@@ -189,7 +197,9 @@ void Tschede1f::ShowLevels() {
     RadioGroup3->setVisible(!tables);
     if (tables) return;
     RadioGroup3->setTitle(SheetLevelCaption(program));
-    RadioGroup3->SetItems(SheetLevelItems(program, std::max(0, RadioGroup2->ItemIndex())));
+    // contarello's review keeps the limit of its calculations.
+    const int exercise = std::max(0, RadioGroup2->ItemIndex());
+    RadioGroup3->SetItems(SheetLevelItems(program, exercise < SheetExerciseItems(program).size() ? exercise : 0));
 }
 
 void Tschede1f::NewSheet() {
@@ -208,6 +218,7 @@ void Tschede1f::RadioGroup1Click() {
 void Tschede1f::RadioGroup2Click() {
     filling_ = true;
     ShowLevels();
+    Edit1->setEnabled(!Choice().Review);
     filling_ = false;
     NewSheet();
 }
@@ -230,6 +241,7 @@ std::optional<Worksheet> Tschede1f::MakeSheet() {
     SpinEdit1->Commit();
     SpinEdit2->Commit();
     SpinEdit3->Commit();
+    if (Choice().Review) return MakeReviewSheet();
     int number = 0;
     const QString typed = Edit1->text().trimmed();
     if (typed.isEmpty()) {
@@ -256,6 +268,31 @@ std::optional<Worksheet> Tschede1f::MakeSheet() {
     return sheet;
 }
 
+std::optional<Worksheet> Tschede1f::MakeReviewSheet() {
+    SetChoice(Choice());
+    Edit1->clear();
+    Label5->clear();
+    const SheetChoice c = Choice();
+    const bool tables = c.Program == SheetProgramOf::Tab;
+    std::vector<QString> facts;
+    if (PupilFileExists(ctx_.env.workDir)) {
+        QByteArray key;
+        if (!GuardIo(ctx_, this, [&] { key = ResultsKey(ReadPupilFile(ctx_.env.workDir).Line1); }))
+            return std::nullopt;
+        const ReviewSchedule schedule =
+            PupilReviewSchedule(ctx_.env.workDir, key, tables ? ReviewSubject::Tables : ReviewSubject::Calculations);
+        const ReviewFactRange range{c.FromTable, c.ToTable, c.Level * 10};
+        facts = schedule.SessionFacts(QDateTime::currentMSecsSinceEpoch(), range, SpinEdit3->value());
+    }
+    Worksheet sheet = MakeReviewWorksheet(c, facts, SpinEdit3->value());
+    if (sheet.Exercises.empty()) {
+        Label5->setText(tables ? QStringLiteral("Nessuna tabellina da ripassare")
+                               : QStringLiteral("Nessun calcolo da ripassare"));
+        return std::nullopt;
+    }
+    return sheet;
+}
+
 SheetParts Tschede1f::Parts() const {
     if (!CheckBox1->isChecked()) return SheetParts::Exercises;
     return CheckBox2->isChecked() ? SheetParts::Answers : SheetParts::ExercisesAndAnswers;
@@ -277,9 +314,10 @@ void Tschede1f::anteprimabtnClick() {
     // The dialog's own printer, which it keeps as long as it lives.
     preview_ = new QPrintPreviewDialog(this);
     SetUpSheetPrinter(*preview_->printer());
-    preview_->printer()->setDocName(QStringLiteral("Scheda n. ") + QString::number(sheet->Number));
+    preview_->printer()->setDocName(SheetName(*sheet));
     preview_->setObjectName(QStringLiteral("anteprima"));
-    preview_->setWindowTitle(QStringLiteral("Anteprima della scheda n. ") + QString::number(sheet->Number));
+    preview_->setWindowTitle(sheet->Choice.Review ? QStringLiteral("Anteprima della scheda di ripasso")
+                                                  : QStringLiteral("Anteprima della scheda n. ") + QString::number(sheet->Number));
     preview_->setAttribute(Qt::WA_DeleteOnClose);
     connect(preview_, &QPrintPreviewDialog::paintRequested, this,
             [this, shown = std::move(*sheet)](QPrinter* printer) { Print(*printer, shown); });
@@ -295,7 +333,7 @@ void Tschede1f::stampabtnClick() {
     SaveChoices();
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     SetUpSheetPrinter(*printer_);
-    const QString name = QStringLiteral("Scheda n. ") + QString::number(sheet->Number);
+    const QString name = SheetName(*sheet);
     printer_->setDocName(name);
     // The last sheet went to a file: this one is offered beside it under its own name.
     if (!printer_->outputFileName().isEmpty())
@@ -320,6 +358,7 @@ void Tschede1f::LoadChoices() {
         const QString group = QLatin1String(ProgramKeys[p]) + QLatin1Char('/');
         SheetChoice c = FirstChoiceOf(p);
         c.Exercise = number(group + QStringLiteral("Esercizio"), c.Exercise);
+        c.Review = number(group + QStringLiteral("Ripasso"), 0) == 1;
         c.Level = number(group + QStringLiteral("Livello"), c.Level);
         if (p == SheetProgramOf::Tab) {
             c.FromTable = number(group + QStringLiteral("Dalla"), c.FromTable);
@@ -349,6 +388,7 @@ void Tschede1f::SaveChoices() {
         const SheetChoice& c = kept_[static_cast<size_t>(p)];
         const QString group = QLatin1String(ProgramKeys[p]) + QLatin1Char('/');
         s->setValue(group + QStringLiteral("Esercizio"), c.Exercise);
+        if (SheetHasReview(p)) s->setValue(group + QStringLiteral("Ripasso"), c.Review ? 1 : 0);
         if (p == SheetProgramOf::Tab) {
             s->setValue(group + QStringLiteral("Dalla"), c.FromTable);
             s->setValue(group + QStringLiteral("Alla"), c.ToTable);

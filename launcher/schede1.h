@@ -76,6 +76,8 @@ protected:
 private:
     void ShowLevels();
     void NewSheet();
+    // The pupil's facts due, as a sheet of the review chosen; nothing when none is due.
+    std::optional<Worksheet> MakeReviewSheet();
     void Print(QPrinter& printer, const Worksheet& sheet);
 
     AppContext& ctx_;

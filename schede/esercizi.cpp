@@ -238,21 +238,27 @@ SheetExercise LineExercise(std::vector<LinePiece> line) {
     return e;
 }
 
-SheetExercise Contarello(const SheetChoice& c, RandomSource& rng) {
-    const int limit = c.Level * 10;
-    const bool subtraction = c.Exercise == 1;
-    const FirstCalculation q = DrawFirstCalculation(rng, subtraction, limit, limit / 2 + 1);
+SheetExercise CalculationLine(const FirstCalculation& q, bool subtraction) {
     const QString sign = subtraction ? Minus : QStringLiteral("+");
     return LineExercise({Text(Number(q.FirstOperand) + ' ' + sign + ' ' + Number(q.SecondOperand) + " ="),
                          Blank(Number(q.ExpectedResult))});
 }
 
-SheetExercise Tab(const SheetChoice& c, RandomSource& rng) {
-    const TimesFact f = DrawTimesFact(rng, c.FromTable, c.ToTable);
-    if (c.Exercise == 0)
+SheetExercise TimesLine(const TimesFact& f, bool multiplication) {
+    if (multiplication)
         return LineExercise({Text(Number(f.TableNumber) + ' ' + Times + ' ' + Number(f.Multiplier) + " ="),
                              Blank(Number(f.Product))});
     return LineExercise({Text(Number(f.Product) + " : " + Number(f.TableNumber) + " ="), Blank(Number(f.Multiplier))});
+}
+
+SheetExercise Contarello(const SheetChoice& c, RandomSource& rng) {
+    const int limit = c.Level * 10;
+    const bool subtraction = c.Exercise == 1;
+    return CalculationLine(DrawFirstCalculation(rng, subtraction, limit, limit / 2 + 1), subtraction);
+}
+
+SheetExercise Tab(const SheetChoice& c, RandomSource& rng) {
+    return TimesLine(DrawTimesFact(rng, c.FromTable, c.ToTable), c.Exercise == 0);
 }
 
 SheetExercise Ulmo(const SheetChoice& c, RandomSource& rng) {
@@ -322,6 +328,10 @@ QStringList SheetProgramItems() {
             QStringLiteral("10,100, 100, equivalenze"), QStringLiteral("Le frazioni")};
 }
 
+QString SheetReviewItem() { return QStringLiteral("ripasso"); }
+
+bool SheetHasReview(int program) { return program == SheetProgramOf::Tab || program == SheetProgramOf::Contarello; }
+
 QStringList SheetExerciseItems(int program) {
     switch (program) {
     case SheetProgramOf::Contarello: return CalculationKindItems();
@@ -362,6 +372,8 @@ bool SheetExerciseReady(int program, int exercise) {
 SheetChoice Normalised(SheetChoice c) {
     c.Program = Clamp(c.Program, 0, SheetProgramOf::Count - 1);
     c.Exercise = Clamp(c.Exercise, 0, ExercisesOf(c.Program) - 1);
+    c.Review = c.Review && SheetHasReview(c.Program);
+    if (c.Review) c.Exercise = 0;
     if (c.Program == SheetProgramOf::Tab) {
         c.Level = 1;
         c.FromTable = Clamp(c.FromTable, 2, 8);
@@ -447,7 +459,7 @@ QString TitleOf(const SheetChoice& c) {
 }
 
 QString LevelTextOf(const SheetChoice& c) {
-    const QString exercise = SheetExerciseItems(c.Program).value(c.Exercise);
+    const QString exercise = c.Review ? SheetReviewItem() : SheetExerciseItems(c.Program).value(c.Exercise);
     if (c.Program == SheetProgramOf::Tab) {
         if (c.FromTable == c.ToTable) return exercise + QStringLiteral(" - tabellina del ") + Number(c.FromTable);
         return exercise + QStringLiteral(" - dalla tabellina del ") + Number(c.FromTable) +
@@ -512,6 +524,30 @@ QString ExerciseKey(const SheetExercise& e) {
     QStringList parts;
     for (const LinePiece& p : e.Line) parts << QString::number(p.kind) + p.text + '/' + p.numerator + '/' + p.denominator;
     return parts.join(QChar(0x1f));
+}
+
+Worksheet MakeReviewWorksheet(const SheetChoice& choice, const std::vector<QString>& facts, int count) {
+    Worksheet w;
+    const SheetChoice c = Normalised(choice);
+    w.Choice = c;
+    w.Title = TitleOf(c);
+    w.LevelText = LevelTextOf(c);
+    w.Instruction = InstructionOf(c);
+    for (const QString& fact : facts) {
+        if (static_cast<int>(w.Exercises.size()) >= count) break;
+        if (c.Program == SheetProgramOf::Tab) {
+            if (const std::optional<ReviewQuestion> q = TimesReviewQuestion(fact))
+                w.Exercises.push_back(TimesLine(q->fact, q->isMultiplication));
+        } else if (const std::optional<ReviewCalculation> q = CalculationReviewQuestion(fact)) {
+            w.Exercises.push_back(CalculationLine(q->calculation, q->isSubtraction));
+        }
+    }
+    return w;
+}
+
+QString SheetName(const Worksheet& sheet) {
+    if (sheet.Choice.Review) return QStringLiteral("Scheda di ripasso");
+    return QStringLiteral("Scheda n. %1").arg(sheet.Number);
 }
 
 Worksheet MakeWorksheet(int number, int count) {

@@ -33,6 +33,10 @@ struct SheetChoice {
     // The range of tables (tab only, which has no level list).
     int FromTable = 2;
     int ToTable = 9;
+    // tab and contarello: the pupil's facts due for review in place of drawn exercises (the
+    // range of tables, the limit kept). A review sheet has no number: it is the pupil's of
+    // the day.
+    bool Review = false;
 
     bool operator==(const SheetChoice&) const = default;
 };
@@ -41,6 +45,9 @@ struct SheetChoice {
 
 // The launcher's exercise menu.
 QStringList SheetProgramItems();
+// "ripasso": the choice after the exercises of tab and contarello.
+QString SheetReviewItem();
+bool SheetHasReview(int program);
 QStringList SheetExerciseItems(int program);
 // The level list of an exercise; empty for tab, whose level is its range of tables.
 QStringList SheetLevelItems(int program, int exercise);
@@ -141,3 +148,8 @@ inline constexpr int SheetRedraws = 2000;
 Worksheet MakeWorksheet(int number, int count);
 // What makes two exercises the same: the pieces of their lines.
 QString ExerciseKey(const SheetExercise& exercise);
+// A review sheet of tab or contarello: one exercise for each fact ("7x8", "56:7", "7+5",
+// "12-3") in their order, at most count; number 0.
+Worksheet MakeReviewWorksheet(const SheetChoice& choice, const std::vector<QString>& facts, int count);
+// "Scheda n. 123456", or "Scheda di ripasso": the footer and the document's name.
+QString SheetName(const Worksheet& sheet);

@@ -535,7 +535,7 @@ void PaintHeader(Pen& pen, const Worksheet& sheet, const SheetHeading& heading, 
 void PaintFooter(Pen& pen, const Worksheet& sheet, int page, int pages) {
     const QFont f = Font(9);
     pen.Line(Left, FooterRule, Right, FooterRule, 0.2, Qt::darkGray);
-    pen.Text(Left, FooterBase, QStringLiteral("Scheda n. %1").arg(sheet.Number), f);
+    pen.Text(Left, FooterBase, SheetName(sheet), f);
     pen.RightAligned(Right, FooterBase, QStringLiteral("pagina %1 di %2").arg(page).arg(pages), f);
 }
 
@@ -609,7 +609,7 @@ void PrintWorksheet(QPrinter& printer, const Worksheet& sheet, const SheetHeadin
     const QString shown = target.isEmpty() ? QStringLiteral("stampante") : target;
     const std::vector<SheetPage> pages = PlanPages(sheet, parts, MayPrintTwoSided(printer));
     SetUpSheetPrinter(printer);
-    printer.setDocName(QStringLiteral("Scheda n. %1").arg(sheet.Number));
+    printer.setDocName(SheetName(sheet));
 
     QPainter p;
     if (!p.begin(&printer)) throw IoError(shown, QStringLiteral("la stampante non accetta il documento"));

@@ -12,6 +12,7 @@
 #include "var1.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -904,3 +905,69 @@ TEST_F(WorksheetTest, ThePreviewShowsThePagesOfTheSheet) {
 }
 
 }  // namespace
+
+// ---- The review sheet
+
+namespace {
+
+// The questions of a sheet's first page and its answers, each as its text.
+std::pair<QStringList, QStringList> Lines(const std::vector<PdfPage>& pages) {
+    QStringList questions, answers;
+    if (pages.size() < 2) return {};
+    for (const auto& [n, q] : NumberedLines(pages.front())) questions << QString::number(n) + ". " + Text(q);
+    for (const auto& [n, a] : NumberedLines(pages.back())) answers << QString::number(n) + ". " + Text(a);
+    return {questions, answers};
+}
+
+}  // namespace
+
+TEST_F(WorksheetTest, AReviewSheetAsksThePupilsFactsDueInTheirOrder) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch(), day = 24 * 3600 * 1000;
+    WritePupil("Anna", "3B");
+    WriteFactAnswers(Path("Anna.risposte.db"),
+                     {{"tab", "7x8", now - 2 * day, false},                         // due two days ago
+                      {"quattro", "45:9", now - 3600 * 1000, false, "quotient"},  // 45 : 9, an hour ago
+                      {"tab", "9x3", now - 1000, false}, {"tab", "9x3", now, true},  // box 2
+                      {"tab", "2x4", now - 1000, false},                           // of the table of 2
+                      {"contarello", "7+5", now - 2 * day, false},
+                      {"contarello", "12-3", now - 1000, false},
+                      {"tab", "6x6", now - 2 * day, true}});                       // never missed
+    Tschede1f& s = Sheets();
+    s.SetChoice(Choice(Tab, 0, 1, 3, 9));
+    Choose(s.RadioGroup2->Button(2));
+    ASSERT_EQ(s.RadioGroup2->Items(),
+              (QStringList{"tabellina della moltiplicazione", "tabellina della divisione", "ripasso"}));
+    EXPECT_TRUE(s.Choice().Review);
+    EXPECT_FALSE(s.Edit1->isEnabled());
+    s.SpinEdit3->setValue(6);
+    printers.pdfPath = Path("review.pdf");
+    Click(s.stampabtn);
+    const std::vector<PdfPage> pages = ReadPdfWords(printers.pdfPath);
+    const auto [questions, answers] = Lines(pages);
+    EXPECT_EQ(questions, (QStringList{"1. 7 \u00d7 8 =", "2. 45 : 9 =", "3. 9 \u00d7 3 ="}));
+    EXPECT_EQ(answers, (QStringList{"1. 7 \u00d7 8 = 56", "2. 45 : 9 = 5", "3. 9 \u00d7 3 = 27"}));
+    const QStringList text = ReadPdfText(printers.pdfPath);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text[0].contains("ripasso - dalla tabellina del 3 alla tabellina del 9")) << text[0].toStdString();
+    EXPECT_TRUE(text[0].contains("Scheda di ripasso"));
+    EXPECT_TRUE(s.Edit1->text().isEmpty());
+
+    // contarello's, within 20.
+    s.SetChoice(Choice(Contarello, 0, 2));
+    Choose(s.RadioGroup2->Button(2));
+    printers.pdfPath = Path("calculations.pdf");
+    Click(s.stampabtn);
+    EXPECT_EQ(Lines(ReadPdfWords(printers.pdfPath)).second, (QStringList{"1. 7 + 5 = 12", "2. 12 \u2212 3 = 9"}));
+}
+
+TEST_F(WorksheetTest, AReviewSheetWithNothingDuePrintsNothingAndSaysSo) {
+    WritePupil("Anna");
+    Tschede1f& s = Sheets();
+    s.SetChoice(Choice(Contarello, 0, 2));
+    Choose(s.RadioGroup2->Button(2));
+    printers.pdfPath = Path("none.pdf");
+    Click(s.stampabtn);
+    EXPECT_EQ(printers.asked, 0);
+    EXPECT_EQ(s.Label5->text(), "Nessun calcolo da ripassare");
+    EXPECT_FALSE(Exists("none.pdf"));
+}
