@@ -28,16 +28,18 @@ TPRIMI2F::TPRIMI2F(ProgramCore& core, ContarelloState& state)
 
     RadioGroup1 = new RadioGroup(QString(), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    // Wider than the two kinds need, for the review's words; the limits move right to make room.
-    RadioGroup1->setGeometry(8, 16, 185, 65);
-    RadioGroup1->SetItems(CalculationKindItems() << CalculationReviewItem());
+    // The review for a pupil who has a record of answers, offered once the schedule, read
+    // after the first frame, says a calculation is due; the kinds are wider then, for the
+    // review's words, and the limits move right to make room.
+    const bool review = PupilHasAnswers(ctx_.env.workDir);
+    RadioGroup1->setGeometry(8, 16, review ? 185 : 145, 65);
+    RadioGroup1->SetItems(review ? CalculationKindItems() << CalculationReviewItem() : CalculationKindItems());
     RadioGroup1->SetItemIndex(0);
-    // Offered once the pupil's schedule says a calculation is due.
-    RadioGroup1->Button(2)->setEnabled(false);
+    if (review) RadioGroup1->Button(2)->setEnabled(false);
 
     range = new RadioGroup(QStringLiteral("Calcoli entro il..."), this);
     range->setObjectName(QStringLiteral("range"));
-    range->setGeometry(200, 16, 129, 65);
+    range->setGeometry(review ? 200 : 184, 16, 129, 65);
     range->SetColumns(3);
     range->SetItems(RangeItems());
     range->SetItemIndex(1);
@@ -89,6 +91,7 @@ void TPRIMI2F::showEvent(QShowEvent* e) {
 void TPRIMI2F::UpdateReview() {
     reviewRead_ = true;
     schedule_ = ReviewSchedule{};
+    if (RadioGroup1->Count() < 3) return;
     try {
         if (PupilFileExists(ctx_.env.workDir))
             schedule_ = PupilReviewSchedule(ctx_.env.workDir, ResultsKey(ReadPupilFile(ctx_.env.workDir).Line1),

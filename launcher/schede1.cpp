@@ -158,7 +158,8 @@ SheetChoice Tschede1f::Choice() const {
     c.Program = std::max(0, RadioGroup1->ItemIndex());
     c.Exercise = std::max(0, RadioGroup2->ItemIndex());
     // The review comes after the program's own exercises.
-    c.Review = SheetHasReview(c.Program) && c.Exercise == static_cast<int>(SheetExerciseItems(c.Program).size());
+    c.Review = reviewOffered_ && SheetHasReview(c.Program) &&
+               c.Exercise == static_cast<int>(SheetExerciseItems(c.Program).size());
     c.Level = std::max(0, RadioGroup3->ItemIndex()) + 1;
     c.FromTable = SpinEdit1->value();
     c.ToTable = SpinEdit2->value();
@@ -167,6 +168,7 @@ SheetChoice Tschede1f::Choice() const {
 
 void Tschede1f::SetChoice(const SheetChoice& choice) {
     SheetChoice c = Normalised(choice);
+    c.Review = c.Review && reviewOffered_;
     // An exercise that cannot be printed yet gives way to the first one that can.
     if (!SheetExerciseReady(c.Program, c.Exercise)) {
         c.Exercise = 0;
@@ -176,7 +178,7 @@ void Tschede1f::SetChoice(const SheetChoice& choice) {
     RadioGroup1->SetItemIndex(c.Program);
     QStringList exercises = SheetExerciseItems(c.Program);
     const int own = static_cast<int>(exercises.size());
-    if (SheetHasReview(c.Program)) exercises << SheetReviewItem();
+    if (reviewOffered_ && SheetHasReview(c.Program)) exercises << SheetReviewItem();
     RadioGroup2->SetItems(exercises);
     for (int i = 0; i < own; ++i) RadioGroup2->Button(i)->setEnabled(SheetExerciseReady(c.Program, i));
     RadioGroup2->SetItemIndex(c.Review ? own : c.Exercise);
@@ -347,6 +349,8 @@ void Tschede1f::finebtnClick() { close(); }
 // ---- The settings file
 
 void Tschede1f::LoadChoices() {
+    // The review sheet for a pupil who has a record of answers.
+    reviewOffered_ = PupilHasAnswers(ctx_.env.workDir);
     const std::unique_ptr<QSettings> s = OpenSuiteSettings(ctx_.env.workDir);
     s->beginGroup(QStringLiteral("Schede"));
     const auto number = [&](const QString& key, int fallback) {

@@ -86,5 +86,6 @@ private:
     QPointer<QPrintPreviewDialog> preview_;
     // The last choice of each program while the window is open.
     std::array<SheetChoice, SheetProgramOf::Count> kept_;
-    bool filling_ = false;  // the widgets are being set, not changed by the user
+    bool filling_ = false;
+    bool reviewOffered_ = false;  // "ripasso" among the exercises of tab and contarello  // the widgets are being set, not changed by the user
 };

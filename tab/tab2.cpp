@@ -43,10 +43,12 @@ Ttab2f::Ttab2f(ProgramCore& core, TabState& state)
     RadioGroup1 = new RadioGroup(QStringLiteral("TIPO DI TABELLINA"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(264, 8, 233, 73);
-    RadioGroup1->SetItems(TableKindItems() << TableReviewItem());
+    // The review for a pupil who has a record of answers, offered once the schedule, read
+    // after the first frame, says a fact is due.
+    const bool review = PupilHasAnswers(ctx_.env.workDir);
+    RadioGroup1->SetItems(review ? TableKindItems() << TableReviewItem() : TableKindItems());
     RadioGroup1->SetItemIndex(0);
-    // Offered once the pupil's schedule says a fact is due.
-    RadioGroup1->Button(2)->setEnabled(false);
+    if (review) RadioGroup1->Button(2)->setEnabled(false);
 
     GroupBox1 = new TimeGroup(this, session_, {0, 96, 273, 65}, {8, 23, 49, 22}, {72, 24, 193, 25}, 15);
 
@@ -105,6 +107,7 @@ void Ttab2f::showEvent(QShowEvent* e) {
 void Ttab2f::UpdateReview() {
     reviewRead_ = true;
     schedule_ = ReviewSchedule{};
+    if (RadioGroup1->Count() < 3) return;
     try {
         if (PupilFileExists(ctx_.env.workDir))
             schedule_ = PupilReviewSchedule(ctx_.env.workDir, ResultsKey(ReadPupilFile(ctx_.env.workDir).Line1),

@@ -4,6 +4,7 @@
 #include "pupil.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
 #include <map>
 
@@ -149,6 +150,15 @@ ReviewSchedule PupilReviewSchedule(const QString& workDir, const QByteArray& key
     ReviewSchedule none;
     none.subject = subject;
     return none;
+}
+
+bool PupilHasAnswers(const QString& workDir) {
+    try {
+        if (!PupilFileExists(workDir)) return false;
+        return QFileInfo::exists(AnswersFilePath(workDir, ResultsKey(ReadPupilFile(workDir).Line1)));
+    } catch (const IoError&) {
+        return false;
+    }
 }
 
 QString ReviewQueue::Next() {

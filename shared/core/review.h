@@ -83,6 +83,9 @@ ReviewSchedule ReadReviewSchedule(const AnswerDatabase& db, ReviewSubject subjec
 // The schedule of the pupil with this results key in the working directory: empty when the
 // pupil has no database yet or it cannot be read (the review is then simply not offered).
 ReviewSchedule PupilReviewSchedule(const QString& workDir, const QByteArray& key, ReviewSubject subject);
+// Whether the current pupil (of "alunno.att") has a record of answers at all: without one the
+// programs show no trace of the review. Only looks for the files.
+bool PupilHasAnswers(const QString& workDir);
 
 // A review session's order of questions: the listed facts, with each fact missed asked again
 // ReviewAgainAfter questions later; empty once the list and the facts to ask again are over.

@@ -648,6 +648,14 @@ TEST_F(ContarelloReviewTest, TheThirdKindIsOfferedOnlyWhenACalculationIsDue) {
         WritePupil("Anna");
         if (!c.answers.empty()) WriteFactAnswers(Path("Anna.risposte.db"), c.answers);
         Open();
+        // A pupil without a record of answers sees the window as it always was.
+        if (c.answers.empty()) {
+            EXPECT_EQ(Win2().RadioGroup1->Items(), (QStringList{"ADDIZIONI", "SOTTRAZIONI"}));
+            EXPECT_EQ(Win2().RadioGroup1->width(), 145);
+            EXPECT_EQ(Win2().range->x() - Win2().RadioGroup1->x(), 176);
+            program.reset();
+            continue;
+        }
         EXPECT_EQ(Win2().RadioGroup1->Items(),
                   (QStringList{"ADDIZIONI", "SOTTRAZIONI", "ripasso dei calcoli da ripassare"}));
         EXPECT_FALSE(ReviewItem()->isEnabled());

@@ -962,6 +962,11 @@ TEST_F(WorksheetTest, AReviewSheetAsksThePupilsFactsDueInTheirOrder) {
 
 TEST_F(WorksheetTest, AReviewSheetWithNothingDuePrintsNothingAndSaysSo) {
     WritePupil("Anna");
+    // Without a record of answers there is no review to choose.
+    Sheets().SetChoice(Choice(Contarello, 0, 2));
+    EXPECT_EQ(Sheets().RadioGroup2->Items(), (QStringList{"ADDIZIONI", "SOTTRAZIONI"}));
+    Sheets().close();
+    WriteFactAnswers(Path("Anna.risposte.db"), {{"contarello", "7+5", QDateTime::currentMSecsSinceEpoch(), true}});
     Tschede1f& s = Sheets();
     s.SetChoice(Choice(Contarello, 0, 2));
     Choose(s.RadioGroup2->Button(2));

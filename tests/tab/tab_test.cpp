@@ -483,6 +483,13 @@ TEST_F(TabReviewTest, TheThirdKindIsOfferedOnlyWhenAFactIsDue) {
         WritePupil("Anna");
         if (!c.answers.empty()) WriteFactAnswers(Path("Anna.risposte.db"), c.answers);
         Open();
+        // A pupil without a record of answers sees the two kinds alone.
+        if (c.answers.empty()) {
+            EXPECT_EQ(Win2().RadioGroup1->Items(),
+                      (QStringList{"tabellina della moltiplicazione", "tabellina della divisione"}));
+            program.reset();
+            continue;
+        }
         EXPECT_EQ(Win2().RadioGroup1->Items(),
                   (QStringList{"tabellina della moltiplicazione", "tabellina della divisione",
                                "ripasso delle tabelline da ripassare"}));

@@ -54,7 +54,7 @@ void Shot::WriteFile(const QString& name, const QByteArray& bytes) const {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
-void Shot::WriteMissed(const QString& program, const QStringList& facts) const {
+void Shot::WriteMissed(const QString& program, const QStringList& facts, bool right) const {
     AnswerDatabase db(QDir(dir_.path()).filePath(QStringLiteral("Giulia_R.risposte.db")),
                       QStringLiteral("Giulia_R.risposte.db"), AnswersAccess::Write);
     const qint64 at = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
@@ -67,6 +67,7 @@ void Shot::WriteMissed(const QString& program, const QStringList& facts) const {
         r.fact = fact;
         r.typed = QStringLiteral("0");
         r.expected = QStringLiteral("1");
+        r.right = right;
         b.answers.push_back(r);
     }
     db.Write(b);

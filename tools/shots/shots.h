@@ -28,8 +28,8 @@ public:
     QString WorkDir() const { return dir_.path(); }
     void WriteFile(const QString& name, const QByteArray& bytes) const;
     // The sample pupil missed these facts of a program an hour ago ("7x8", "12-3"): they are
-    // due for review.
-    void WriteMissed(const QString& program, const QStringList& facts) const;
+    // due for review; or answered them well, and nothing is due.
+    void WriteMissed(const QString& program, const QStringList& facts, bool right = false) const;
     // Shows the window if it is hidden, lets it paint, and saves it as <scene>-<name>.png.
     void Save(QWidget* window, const QString& name) const;
     // Where a picture of the scene named name goes.

@@ -87,6 +87,14 @@ ShotScene review("contarello-setup-ripasso", [](Shot& shot) {
     shot.Save(p.setup.get(), QStringLiteral("TPRIMI2F"));
 });
 
+ShotScene reviewOff("contarello-setup-ripasso-spento", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record11(30, 0, 1, 0));
+    shot.WriteMissed(QStringLiteral("contarello"), {QStringLiteral("7+5")}, true);
+    ContarelloProgram p(shot.ctx);
+    p.setup->UpdateReview();
+    shot.Save(p.setup.get(), QStringLiteral("TPRIMI2F"));
+});
+
 ShotScene setupOff("contarello-setup-notime", [](Shot& shot) {
     shot.WriteFile(QStringLiteral("lm1.ini"), Record11(0, 1, 2, 2));
     ContarelloProgram p(shot.ctx);

@@ -34,6 +34,15 @@ ShotScene review("tab-setup-ripasso", [](Shot& shot) {
     shot.Save(p.setup.get(), QStringLiteral("Ttab2f"));
 });
 
+// A pupil with a record of answers and nothing due: the review shown, not offered.
+ShotScene reviewOff("tab-setup-ripasso-spento", [](Shot& shot) {
+    shot.WriteFile(QStringLiteral("lm1.ini"), Record4(15, 2, 9, 0));
+    shot.WriteMissed(QStringLiteral("tab"), {QStringLiteral("7x8")}, true);
+    TabProgram p(shot.ctx);
+    p.setup->UpdateReview();
+    shot.Save(p.setup.get(), QStringLiteral("Ttab2f"));
+});
+
 // Its first question, a division missed.
 ShotScene reviewQuiz("tab-quiz-ripasso", [](Shot& shot) {
     shot.WriteFile(QStringLiteral("lm1.ini"), Record4(15, 2, 9, 2));
