@@ -2,6 +2,8 @@
 
 #include "saperepagina.h"
 
+#include "core/lumetvar.h"
+#include "core/review.h"
 #include "core/texts.h"
 #include "ui/accessibility.h"
 #include "ui/errorbox.h"
@@ -15,6 +17,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsLayout>
@@ -483,6 +486,12 @@ Tandamentof::Tandamentof(AppContext& ctx, PrinterChooser& printers, QWidget* lau
     connect(stampabtn_, &QPushButton::clicked, this, &Tandamentof::stampabtnClick);
     connect(BitBtn2_, &QPushButton::clicked, this, &Tandamentof::BitBtn2Click);
     InstallHelpKey(this, ctx_, QStringLiteral("lm2.hlp"), QStringLiteral("andamento"));
+    Launch = [this](const QByteArray& file, const QByteArray& parameters) {
+        if (QFileInfo::exists(QDir(ctx_.env.workDir).filePath(QString::fromLatin1(file))))
+            LaunchProgram(ctx_.env, file, parameters, "", 1);
+    };
+    connect(Sapere1_, &KnowledgePage::ReviewAsked, this,
+            [this](const QString& program) { Launch(program.toLatin1(), "--ripasso"); });
     Load({}, {});
 }
 
@@ -510,6 +519,14 @@ void Tandamentof::LoadKnowledge() {
     // A record that cannot be read takes nothing from the sessions' page: this page says why.
     try {
         Sapere1_->Show(ReadKnowledge(ctx_.env.workDir, key_));
+        // The review of the tables when one is due, else of the first calculations.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QString review;
+        if (PupilReviewSchedule(ctx_.env.workDir, key_, ReviewSubject::Tables).DueCount(now) > 0)
+            review = QStringLiteral("tab");
+        else if (PupilReviewSchedule(ctx_.env.workDir, key_, ReviewSubject::Calculations).DueCount(now) > 0)
+            review = QStringLiteral("contarello");
+        Sapere1_->OfferReview(review);
     } catch (const IoError& e) {
         Sapere1_->ShowUnreadable(e.Message());
     }
@@ -521,6 +538,7 @@ void Tandamentof::Load(const PupilLines& pupil, Progress progress) {
     key_.clear();
     knowledgeRead_ = true;
     Sapere1_->Show({});
+    Sapere1_->OfferReview({});
 
     std::array<bool, ProgramCount> programs{};
     std::array<bool, OperationCount> operations{};

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -48,6 +49,9 @@ public:
     ~Tandamentof() override;
 
     bool ShowFor(const PupilLines& pupil, const QByteArray& key) override;
+    // Starts a program of the working directory with its parameters ("tab", "--ripasso");
+    // LaunchProgram unless a test replaces it.
+    std::function<void(const QByteArray& programFile, const QByteArray& parameters)> Launch;
     QWidget* Widget() override { return this; }
 
     // Fills the window from sessions already read (ShowFor reads them).

@@ -7,7 +7,9 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QHBoxLayout>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTextOption>
@@ -365,7 +367,16 @@ KnowledgePage::KnowledgePage(int fontPixels, QWidget* parent) : QWidget(parent) 
     sentence.setPixelSize(fontPixels * 13 / 11);
     sentence.setBold(true);
     Ripasso1_->setFont(sentence);
-    layout->addWidget(Ripasso1_);
+    auto* line = new QHBoxLayout;
+    line->addWidget(Ripasso1_, 1);
+    Ripasso2_ = new QPushButton(QStringLiteral("Inizia il ripasso"), this);
+    Ripasso2_->setObjectName(QStringLiteral("Ripasso2"));
+    Ripasso2_->hide();
+    connect(Ripasso2_, &QPushButton::clicked, this, [this] {
+        if (!reviewProgram_.isEmpty()) Q_EMIT ReviewAsked(reviewProgram_);
+    });
+    line->addWidget(Ripasso2_, 0, Qt::AlignTop);
+    layout->addLayout(line);
     Nota1_ = new QLabel(this);
     Nota1_->setObjectName(QStringLiteral("Nota1"));
     Nota1_->setWordWrap(true);
@@ -394,8 +405,17 @@ void KnowledgePage::Show(Knowledge k) {
     Caselle1_->SetKnowledge(&k_);
 }
 
+void KnowledgePage::OfferReview(const QString& program) {
+    reviewProgram_ = program;
+    Ripasso2_->setVisible(!program.isEmpty());
+    Ripasso2_->setToolTip(program == QLatin1String("tab") ? QStringLiteral("Le tabelline: ripasso delle tabelline da ripassare")
+                          : program.isEmpty()             ? QString()
+                                                          : QStringLiteral("Primi calcoli: ripasso dei calcoli da ripassare"));
+}
+
 void KnowledgePage::ShowUnreadable(const QString& why) {
     Show({});
+    OfferReview({});
     unreadable_ = true;
     Ripasso1_->setText(QStringLiteral("Il registro delle risposte non si pu\u00F2 leggere."));
     Nota1_->setText(why);

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPainter;
+class QPushButton;
 class QScrollArea;
 
 // Lays out and draws the grids at a width; without a painter only measures. Returns the height.
@@ -66,13 +67,23 @@ public:
     void Print(QPainter& p, const QRectF& r) const;
 
     QLabel* Sentence() const { return Ripasso1_; }
+    // "Inizia il ripasso" beside the sentence, for the program whose review it starts ("tab",
+    // "contarello"); hidden for none.
+    void OfferReview(const QString& program);
+    QPushButton* ReviewButton() const { return Ripasso2_; }
     QLabel* Note() const { return Nota1_; }
     KnowledgeChart* Chart() const { return Caselle1_; }
+
+Q_SIGNALS:
+    // "Inizia il ripasso" pressed: the program to start in its review.
+    void ReviewAsked(const QString& program);
 
 private:
     Knowledge k_;
     bool unreadable_ = false;
     QLabel* Ripasso1_;    // "Da ripassare: …"
+    QPushButton* Ripasso2_;  // "Inizia il ripasso"
+    QString reviewProgram_;
     QLabel* Nota1_;       // no answers yet, or the file that cannot be read
     QWidget* Legenda2_;   // the colours
     QScrollArea* scroll_;

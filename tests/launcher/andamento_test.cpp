@@ -8,6 +8,8 @@
 
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTime>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
@@ -606,4 +608,37 @@ TEST_F(AndamentoSapere, StampaPrintsThePageOnOnePageOfItsOwn) {
     for (const char* words : {"sbagliata di recente", "Tabelline", "Sottrazioni", "Lunghezze", "Frazioni",
                               "prodotti parziali: 1 sbagliata su 2", "pagina 2 di 2"})
         EXPECT_TRUE(sheets[1].contains(QString::fromUtf8(words))) << words;
+}
+
+// The sentence of the facts to practise offers the review of the program that has facts due,
+// the tables first, and starts that program in it.
+TEST_F(AndamentoSapere, IniziaIlRipassoStartsTheProgramWithFactsDueInItsReview) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const struct {
+        const char* name;
+        std::vector<FactAnswer> answers;
+        const char* program;  // nullptr: no button
+    } cases[] = {
+        {"nothing due", {{"tab", "7x8", now - 1000, true}}, nullptr},
+        {"a calculation due", {{"contarello", "12-5", now - 1000, false}}, "contarello"},
+        {"a table and a calculation due", {{"contarello", "12-5", now - 1000, false}, {"quattro", "7x8", now, false, "partial"}},
+         "tab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Remove("abc_def_.risposte.db");
+        WriteFactAnswers(Path("abc_def_.risposte.db"), c.answers);
+        Tandamentof w(ctx, printers, nullptr);
+        std::vector<std::string> launched;
+        w.Launch = [&](const QByteArray& file, const QByteArray& parameters) {
+            launched.push_back((file + ' ' + parameters).toStdString());
+        };
+        KnowledgePage* page = OpenPage(w);
+        QPushButton* button = page->ReviewButton();
+        EXPECT_EQ(button->isVisible(), c.program != nullptr);
+        if (!c.program) continue;
+        EXPECT_EQ(button->text(), "Inizia il ripasso");
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(launched, std::vector<std::string>{std::string(c.program) + " --ripasso"});
+    }
 }
