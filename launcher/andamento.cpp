@@ -63,11 +63,11 @@ struct Band {
 };
 // The five grades as light bands, lowest first (thresholds 70, 80, 90, 95).
 const std::array<Band, 5>& Bands() {
-    static const std::array<Band, 5> bands{{{0, 70, QColor(0xfb, 0xe3, 0xe0)},
-                                            {70, 80, QColor(0xfd, 0xee, 0xd8)},
-                                            {80, 90, QColor(0xfb, 0xf6, 0xd6)},
-                                            {90, 95, QColor(0xe6, 0xf4, 0xdc)},
-                                            {95, 100, QColor(0xd6, 0xef, 0xe4)}}};
+    static const std::array<Band, 5> bands{{{0, 70, QColor(GradeBandRgb(1))},
+                                            {70, 80, QColor(GradeBandRgb(2))},
+                                            {80, 90, QColor(GradeBandRgb(3))},
+                                            {90, 95, QColor(GradeBandRgb(4))},
+                                            {95, 100, QColor(GradeBandRgb(5))}}};
     return bands;
 }
 

@@ -242,6 +242,11 @@ bool ProgressFilter::Matches(const Session& s) const {
     return true;
 }
 
+uint32_t GradeBandRgb(int grade) {
+    static constexpr std::array<uint32_t, 5> bands{0xfbe3e0, 0xfdeed8, 0xfbf6d6, 0xe6f4dc, 0xd6efe4};
+    return bands[static_cast<size_t>(std::clamp(grade, 1, 5) - 1)];
+}
+
 QString TrendText(Trend trend) {
     switch (trend) {
     case Trend::Improving: return QStringLiteral("in miglioramento");

@@ -75,6 +75,10 @@ struct ProgressFilter {
     bool Matches(const Session& s) const;
 };
 
+// The light colour of each grade band, 1 to 5, as 0xRRGGBB: the chart's bands, and the
+// means of the class register's cells.
+uint32_t GradeBandRgb(int grade);
+
 enum class Trend { None, Improving, Steady, Declining };
 // "in miglioramento", "stabile", "in calo"; empty for None.
 QString TrendText(Trend trend);

@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
@@ -128,15 +127,6 @@ void PrintLines(QPrinter& printer, const std::vector<QByteArray>& lines) {
         y += lineHeight;
     }
     if (!p.end()) throw IoError(shown, QStringLiteral("la stampa non è riuscita"));
-}
-
-bool PrintDialogChooser::ChoosePrinter(QPrinter& printer, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    // A document that has a name of its own (a worksheet: "Scheda n. 348215") says it.
-    dialog.setWindowTitle(printer.docName().isEmpty() ? QStringLiteral("Stampa i risultati")
-                                                      : QStringLiteral("Stampa: ") + printer.docName());
-    return dialog.exec() == QDialog::Accepted;
 }
 
 // ---- the window

@@ -86,17 +86,20 @@ void ApplySuiteLook() {
     QApplication::setStyle(new SuiteStyle);
 }
 
+void InstallItalianQtTexts(QTranslator& translator) {
+    if (translator.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
 int RunProgram(int argc, char** argv, const char* programName, const ProgramBuilder& build) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(programName));
     ApplySuiteLook();
     // Before any window: a screen reader may ask for a window's interface as it is made.
     InstallSuiteAccessibility();
-    // Qt's own dialogs (the print dialog) in Italian, like the rest of the suite.
     QTranslator qtItalian;
-    if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtItalian);
+    InstallItalianQtTexts(qtItalian);
 
     QString error;
     std::unique_ptr<Vd1Feedback> feedback = Vd1Feedback::Load(QCoreApplication::applicationDirPath(), &error);

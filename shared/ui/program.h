@@ -16,3 +16,8 @@ int RunProgram(int argc, char** argv, const char* programName, const ProgramBuil
 
 // Application-wide look shared by the programs and the tests: font and palette.
 void ApplySuiteLook();
+
+class QTranslator;
+// Qt's own dialogs (the print dialog, the file dialog) in Italian, like the rest of the suite;
+// the translator must live as long as the application.
+void InstallItalianQtTexts(QTranslator& translator);
