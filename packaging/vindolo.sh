@@ -7,6 +7,7 @@
 # Each start links the programs, the library and the help of the installation into it again,
 # so an upgrade takes effect at once and a link removed by hand comes back, and creates
 # "lm1.ini" when it is absent. A file that holds a pupil's data is never changed.
+# "vindolo --registro" starts the class register there instead of the launcher.
 set -u
 
 here=$(dirname "$(readlink -f "$0")")
@@ -96,5 +97,24 @@ if [ ! -e "$ini" ] && [ ! -L "$ini" ]; then
   rm -f -- "$temp"
 fi
 
+# "vindolo --registro [CARTELLA]": the class register, for the teacher, instead of the
+# launcher; a folder named relative to where it was asked keeps its meaning after the cd.
+program=./lumetto
+if [ "${1:-}" != "--registro" ]; then
+  set --
+else
+  shift
+  program=./registro
+  here_now=$(pwd)
+  for arg; do
+    case $arg in
+      -* | /*) ;;
+      *) arg=$here_now/$arg ;;
+    esac
+    set -- "$@" "$arg"
+    shift
+  done
+fi
+
 cd "$data" || cannot_write
-exec ./lumetto
+exec "$program" "$@"

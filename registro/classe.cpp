@@ -86,7 +86,9 @@ PupilRow MakePupilRow(const PupilFolder& folder, const QDate& today, const QStri
     const Progress progress = BuildProgress(folder.results);
     row.sessions = static_cast<int>(progress.sessions.size());
     row.unreadable = progress.unreadable;
-    if (row.unreadable > 0) row.notes << UnreadableLine(row.unreadable);
+    if (row.unreadable > 0)
+        row.notes << (row.unreadable == 1 ? QStringLiteral("1 seduta illeggibile")
+                                          : QStringLiteral("%1 sedute illeggibili").arg(row.unreadable));
     const QDate recent = today.addDays(-(RecentDays - 1));
     const QDate month = today.addDays(-(MonthDays - 1));
     for (const Session& s : progress.sessions) {

@@ -93,7 +93,9 @@ QString CellText(const PupilRow& row, RegisterColumn column) {
 }
 
 QString CellToolTip(const PupilRow& row, RegisterColumn column) {
-    if (!row.Readable()) return column == RegisterColumn::Alunno ? row.folder + QStringLiteral(": ") + row.problem : QString();
+    if (!row.Readable())
+        return column == RegisterColumn::Alunno || column == RegisterColumn::Note ? row.folder + QStringLiteral(": ") + row.problem
+                                                                                : QString();
     switch (column) {
     case RegisterColumn::Alunno: {
         QString tip = row.folder;
@@ -105,6 +107,7 @@ QString CellToolTip(const PupilRow& row, RegisterColumn column) {
     case RegisterColumn::Ultima:
         return row.daysSince >= 0 ? DaysAgoText(row.daysSince) : QString();
     case RegisterColumn::Programma: return row.lastProgram ? ProgramName(*row.lastProgram) : QString();
+    case RegisterColumn::Note: return CellText(row, column);
     case RegisterColumn::Andamento: {
         QStringList lines;
         if (!row.declining.isEmpty()) lines << QStringLiteral("In calo: ") + row.declining.join(QStringLiteral(", "));

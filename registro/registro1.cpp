@@ -117,11 +117,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
         if (column == RegisterColumn::Andamento) return TrendColor(r.trend);
         return {};
     case Qt::FontRole:
-        if (r.Readable() && r.stale && column == RegisterColumn::Alunno) {
-            QFont f = QApplication::font();
-            f.setBold(true);
-            return f;
-        }
+        if (r.Readable() && r.stale && column == RegisterColumn::Alunno) return bold_;
         return {};
     default: return {};
     }
@@ -193,6 +189,7 @@ Tregistro1f::Tregistro1f(AppContext& ctx, PrinterChooser& printers, RegisterChoo
     ComboBox1_->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox1_->setMinimumContentsLength(30);
+    ComboBox1_->setAccessibleName(QStringLiteral("Classe"));
     top->addWidget(ComboBox1_, 1);
     apribtn_ = new QPushButton(QStringLiteral("Apri un'altra cartella\u2026"), this);
     apribtn_->setObjectName(QStringLiteral("apribtn"));
@@ -215,11 +212,13 @@ Tregistro1f::Tregistro1f(AppContext& ctx, PrinterChooser& printers, RegisterChoo
     layout->addWidget(Label2_, 1);
 
     model_ = new RegisterModel(this);
+    model_->SetFont(font);
     sorted_ = new RegisterSort(this);
     sorted_->setSourceModel(model_);
     Grid1_ = new QTableView(this);
     Grid1_->setObjectName(QStringLiteral("Grid1"));
     Grid1_->setModel(sorted_);
+    Grid1_->setAccessibleName(QStringLiteral("Alunni della classe"));
     Grid1_->setSortingEnabled(true);
     Grid1_->sortByColumn(-1, Qt::AscendingOrder);
     Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -236,12 +235,18 @@ Tregistro1f::Tregistro1f(AppContext& ctx, PrinterChooser& printers, RegisterChoo
 
     Classi1_ = new QListWidget(this);
     Classi1_->setObjectName(QStringLiteral("Classi1"));
+    Classi1_->setAccessibleName(QStringLiteral("Classi della scuola"));
+    Classi1_->setSpacing(gap / 2);
     layout->addWidget(Classi1_, 1);
 
     auto* foot = new QHBoxLayout;
     Legenda1_ = new QLabel(this);
     Legenda1_->setObjectName(QStringLiteral("Legenda1"));
     Legenda1_->setWordWrap(true);
+    // The buttons keep their place when there is no table to explain.
+    QSizePolicy keep = Legenda1_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Legenda1_->setSizePolicy(keep);
     QStringList bands;
     static const char* const ranges[] = {"sotto il 70%", "dal 70%", "dall'80%", "dal 90%", "dal 95%"};
     for (int g = 1; g <= 5; ++g)
@@ -391,7 +396,6 @@ void Tregistro1f::OpenClass(const QString& folder) {
     Legenda1_->show();
     stampabtn_->setEnabled(true);
     esportabtn_->setEnabled(true);
-    Grid1_->resizeColumnsToContents();
 }
 
 void Tregistro1f::FillHeader() {

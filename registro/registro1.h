@@ -13,6 +13,7 @@
 #include "ui/context.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     static constexpr int SortRole = Qt::UserRole;
 
     void SetRows(const std::vector<PupilRow>* rows);
+    // The table's font, bold for the names that stand out.
+    void SetFont(const QFont& font) { bold_ = font; bold_.setBold(true); }
     const PupilRow& Row(int row) const { return (*rows_)[static_cast<size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +46,7 @@ public:
 
 private:
     const std::vector<PupilRow>* rows_ = nullptr;
+    QFont bold_;
 };
 
 // Where the register asks the teacher for a folder or a file; tests answer themselves.

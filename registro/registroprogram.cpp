@@ -3,6 +3,7 @@
 #include "esporta.h"
 #include "registro1.h"
 
+#include "ui/accessibility.h"
 #include "ui/errorbox.h"
 #include "ui/helpwindow.h"
 #include "ui/program.h"
@@ -68,6 +69,7 @@ int RunRegistro(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("registro"));
     ApplySuiteLook();
+    InstallSuiteAccessibility();
     QTranslator qtItalian;
     InstallItalianQtTexts(qtItalian);
 

@@ -11,11 +11,12 @@
 #     (bench/voice_bench, on the same Xvfb server);
 #  3. the in-process Google benchmarks: a key on quattro's sheet, the results viewer on
 #     100 000 records, the progress window on 1 000 and 100 000 sessions (and its first
-#     opening through its library), a printed worksheet of 40 exercises to PDF, 100 000
-#     questions from each question generator; the record of answers (tab's answering key and
-#     quattro's sheet key without it and with it, one answer's write, the page of what the
-#     pupil knows for 100 000 answers, a database of 1 000 000 answers read and summed up, the
-#     review schedule of 1 000 000 answers).
+#     opening through its library), a printed worksheet of 40 exercises to PDF, the class
+#     register on a class of 30 pupils and a school of 40 classes, 100 000 questions from each
+#     question generator; the record of answers (tab's answering key and quattro's sheet key
+#     without it and with it, one answer's write, the page of what the pupil knows for 100 000
+#     answers, a database of 1 000 000 answers read and summed up, the review schedule of
+#     1 000 000 answers).
 #   scripts/bench.sh BUILD DEST      (make bench; BENCH_RUNS=20 counted runs of each program,
 #                                     VOICE_RUNS=10 of each measure of the voice and the end)
 set -euo pipefail
@@ -108,6 +109,7 @@ run() {
       if (name ~ /^BM_ReadKnowledge\/1000000/) goal = (ms < 300 ? "under 300 ms: met" : "under 300 ms: MISSED")
       if (name ~ /^BM_ReviewSchedule/) goal = (ms < 100 ? "under 100 ms: met" : "under 100 ms: MISSED")
       if (name ~ /^BM_Worksheet40ToPdf/) goal = (ms < 200 ? "under 200 ms: met" : "under 200 ms: MISSED")
+      if (name ~ /^BM_OpenClass30Pupils/) goal = (ms < 1000 ? "under 1 s: met" : "under 1 s: MISSED")
       if (name ~ /Question|Exercise|Quattro[A-Z][a-z]*\/|Frazioni/ && name !~ /SheetKey/) goal = "100 000 questions"
       printf "| %s | %.3f ms | %d | %s |\n", name, ms, r, goal
     }'
@@ -118,5 +120,6 @@ run progress_bench 10 0.5
 run worksheet_bench 10 0.5
 run answers_bench 10 0.5
 run review_bench 10 0.5
+run registro_bench 10 0.5
 run generators_bench 3 0.001
 exit $status

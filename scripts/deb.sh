@@ -12,7 +12,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 echo "== desktop-file-validate"
-desktop-file-validate "$root/usr/share/applications/vindolo.desktop"
+desktop-file-validate "$root"/usr/share/applications/*.desktop
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 echo "== lintian"

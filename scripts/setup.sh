@@ -19,6 +19,8 @@ packages=(
   # The programs read through the accessibility bus and worked with keys only, as a screen
   # reader and a pupil at the keyboard do: the bus, its Python reader, a session bus, xdotool.
   at-spi2-core python3-pyatspi dbus-x11 xdotool
+  # The class register's spreadsheets, and the reader its tests check them with.
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

@@ -28,8 +28,8 @@ public:
 };
 
 // Opens a topic of a help file ("vd0help.hlp" topics 9..13, "lm2.hlp" topic 1,
-// "SHM_contents9999", the progress window's "andamento" and the worksheets' "schede") in the
-// suite's own help window.
+// "SHM_contents9999", the progress window's "andamento", the worksheets' "schede" and the
+// class register's "registro") in the suite's own help window.
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;

@@ -22,6 +22,7 @@ QString HelpPageFor(const QString& helpFile, const QString& topic) {
         if (topic == QLatin1String("1")) return QStringLiteral("lumetto.html");
         if (topic == QLatin1String("andamento")) return QStringLiteral("andamento.html");
         if (topic == QLatin1String("schede")) return QStringLiteral("schede.html");
+        if (topic == QLatin1String("registro")) return QStringLiteral("registro.html");
         return QStringLiteral("indice.html");
     }
     return QStringLiteral("indice.html");

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kPrograms[] = {"lumetto", "tab", "contarello", "quattro", "ulmo", "frazioni"};
+const char* const kPrograms[] = {"lumetto", "tab", "contarello", "quattro", "ulmo", "frazioni", "registro"};
 
 CommandRun Install(const QString& dest) {
     return RunCommand(QStringLiteral("bash"), {QStringLiteral(INSTALL_SCRIPT), QStringLiteral(BUILD_DIR), dest});
@@ -24,7 +24,7 @@ TEST(FolderInstall, FirstInstallHoldsTheSuiteAndSettingsOfZerosAndNothingOfThePa
     const QString folder = dest.path() + QStringLiteral("/vindolo");
     EXPECT_EQ(NamesIn(folder), (QStringList{"contarello", "frazioni", "help", "libandamento.so", "libvd1.so",
                                             "libvoce.so", "lm1.ini",
-                                            "lumetto", "quattro", "tab", "ulmo"}));
+                                            "lumetto", "quattro", "registro", "tab", "ulmo"}));
     for (const char* p : kPrograms) {
         const QFileInfo program(folder + QLatin1Char('/') + QLatin1String(p));
         EXPECT_TRUE(program.isFile() && program.isExecutable()) << p;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -21,7 +22,7 @@ namespace {
 const QStringList kSuiteNames = {
     QStringLiteral("contarello"), QStringLiteral("frazioni"), QStringLiteral("help"),    QStringLiteral("libandamento.so"),
     QStringLiteral("libvd1.so"),  QStringLiteral("libvoce.so"), QStringLiteral("lumetto"), QStringLiteral("quattro"),
-    QStringLiteral("tab"),        QStringLiteral("ulmo")};
+    QStringLiteral("registro"),   QStringLiteral("tab"),        QStringLiteral("ulmo")};
 
 QString Architecture() { return RunCommand(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed(); }
 
@@ -136,6 +137,7 @@ TEST(Package, HoldsTheSuiteAndItsMenuEntryWithTheirModesAllOwnedByRoot) {
         {"./usr/lib/vindolo/quattro", "-rwxr-xr-x"},
         {"./usr/lib/vindolo/ulmo", "-rwxr-xr-x"},
         {"./usr/lib/vindolo/frazioni", "-rwxr-xr-x"},
+        {"./usr/lib/vindolo/registro", "-rwxr-xr-x"},
         {"./usr/lib/vindolo/libvd1.so", "-rw-r--r--"},
         {"./usr/lib/vindolo/libandamento.so", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/andamento.html", "-rw-r--r--"},
@@ -144,8 +146,10 @@ TEST(Package, HoldsTheSuiteAndItsMenuEntryWithTheirModesAllOwnedByRoot) {
         {"./usr/lib/vindolo/help/indice.html", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/lumetto.html", "-rw-r--r--"},
         {"./usr/lib/vindolo/help/schede.html", "-rw-r--r--"},
+        {"./usr/lib/vindolo/help/registro.html", "-rw-r--r--"},
         {"./usr/libexec/vindolo/vindolo-message", "-rwxr-xr-x"},
         {"./usr/share/applications/vindolo.desktop", "-rw-r--r--"},
+        {"./usr/share/applications/vindolo-registro.desktop", "-rw-r--r--"},
         {"./usr/share/icons/hicolor/scalable/apps/vindolo.svg", "-rw-r--r--"},
         {"./usr/share/icons/hicolor/48x48/apps/vindolo.png", "-rw-r--r--"},
         {"./usr/share/icons/hicolor/256x256/apps/vindolo.png", "-rw-r--r--"},
@@ -184,13 +188,14 @@ TEST(Package, ControlFieldsWithComputedDependenciesAndNoScriptThatTouchesData) {
         << fields.value(QStringLiteral("Maintainer")).toStdString();
 
     // Versioned C and C++ runtimes and the print support of the results viewer are what
-    // dpkg-shlibdeps finds (the speech server's client library among them, from libvoce.so, and
-    // Qt SQL from every exercise program); the fonts, the Qt packages of the plugins (SQLite's
-    // for the record of answers) and the voice's speech server are named by hand.
+    // dpkg-shlibdeps finds (the speech server's client library among them, from libvoce.so, Qt
+    // SQL from every exercise program, the class register's libxlsxwriter); the fonts, the Qt
+    // packages of the plugins (SQLite's for the record of answers) and the voice's speech server
+    // are named by hand.
     const QString depends = fields.value(QStringLiteral("Depends"));
     for (const char* dep : {"libc6 (>= ", "libstdc++6 (>= ", "libqt6widgets6 (>= ", "libqt6printsupport6 (>= ",
                             "libqt6svg6", "libqt6gui6", "fonts-liberation2", "libspeechd2 (>= ", "libqt6sql6 (>= ",
-                            "libqt6sql6-sqlite", "speech-dispatcher,", "speech-dispatcher-espeak-ng"})
+                            "libqt6sql6-sqlite", "speech-dispatcher,", "speech-dispatcher-espeak-ng", "libxlsxwriter4"})
         EXPECT_TRUE(depends.contains(QLatin1String(dep))) << dep << " in " << depends.toStdString();
     EXPECT_FALSE(depends.contains(QLatin1String("texttospeech"))) << depends.toStdString();
 
@@ -259,6 +264,15 @@ TEST_F(UnpackedPackage, MenuEntryStartsTheScriptWithTheIconAtBothSizesAndPassesT
     const CommandRun d = RunCommand(QStringLiteral("desktop-file-validate"), {desktop});
     EXPECT_EQ(d.status, 0) << d.out.toStdString() << d.err.toStdString();
     EXPECT_EQ(d.out.trimmed(), QString()) << d.out.toStdString();
+    // The teacher's entry beside it: the class register, through the same script.
+    const QString teacher = share + QStringLiteral("/applications/vindolo-registro.desktop");
+    const QStringList register_ = QString::fromUtf8(ReadAll(teacher)).split(QLatin1Char('\n'));
+    EXPECT_TRUE(register_.contains(QStringLiteral("Name=Vindolo \u2013 registro della classe")));
+    EXPECT_TRUE(register_.contains(QStringLiteral("Exec=vindolo --registro")));
+    EXPECT_TRUE(register_.contains(QStringLiteral("Icon=vindolo")));
+    const CommandRun t = RunCommand(QStringLiteral("desktop-file-validate"), {teacher});
+    EXPECT_EQ(t.status, 0) << t.out.toStdString() << t.err.toStdString();
+    EXPECT_EQ(t.out.trimmed(), QString()) << t.out.toStdString();
     const CommandRun a = RunCommand(QStringLiteral("appstreamcli"),
                                     {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                      share + QStringLiteral("/metainfo/org.vindolo.Vindolo.metainfo.xml")});
@@ -291,6 +305,32 @@ TEST_F(StartScript, FirstStartMakesTheFolderWithLinksAndZeroSettingsAndRunsTheLa
     const QString folder = Path(QStringLiteral(".local/share/vindolo"));
     EXPECT_EQ(s.workDir, Canonical(folder));
     ExpectDataFolder(folder, Suite());
+}
+
+TEST_F(StartScript, WithRegistroTheClassRegisterRunsInTheDataFolderOnTheFolderAskedFor) {
+    // A teacher in a folder of their own names a class folder relative to it.
+    QTemporaryDir from;
+    QFile::setPermissions(from.path(), kOpenToAll);
+    ASSERT_TRUE(QDir(from.path()).mkdir(QStringLiteral("3B")));
+    QProcess p;
+    p.setProcessEnvironment(Env());
+    p.setWorkingDirectory(from.path());
+    p.start(Root() + QStringLiteral("/usr/bin/vindolo"), {QStringLiteral("--registro"), QStringLiteral("3B")});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    const QString registro = Canonical(Suite() + QStringLiteral("/registro"));
+    const QString proc = QStringLiteral("/proc/%1").arg(p.processId());
+    QElapsedTimer waited;
+    waited.start();
+    bool up = false;
+    while (p.state() != QProcess::NotRunning && waited.elapsed() < 30000 && !up) {
+        up = QFile::symLinkTarget(proc + QStringLiteral("/exe")) == registro;
+        if (!up) QThread::msleep(20);
+    }
+    ASSERT_TRUE(up) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QFile::symLinkTarget(proc + QStringLiteral("/cwd")), Canonical(Path(QStringLiteral(".local/share/vindolo"))));
+    EXPECT_EQ(ReadAll(proc + QStringLiteral("/cmdline")), QByteArray("./registro", 11) + (from.path() + QStringLiteral("/3B")).toUtf8() + '\0');
+    p.terminate();
+    p.waitForFinished(10000);
 }
 
 TEST_F(StartScript, LaterStartKeepsThePupilsFilesByteForByteAndMendsTheLinks) {

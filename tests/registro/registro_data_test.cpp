@@ -59,7 +59,7 @@ TEST_F(ClassFolder, EveryPupilsRowIsWorkedOutFromTheFilesAsTheyWere) {
          Trend::Improving, true, ""},
         {"blu-ugo", "Ugo Blu", "3B", 0, 0, 0, -1, std::nullopt, {-1, -1, -1, -1, -1}, {0, 0, 0, 0, 0}, Trend::None, true, ""},
         {"neri-sara", "Sara Neri", "3B", 1, 1, 1, 3, ProgramId::Primi, {100, -1, -1, -1, -1}, {5, 0, 0, 0, 0}, Trend::None,
-         false, "2 sessioni illeggibili non sono mostrate"},
+         false, "2 sedute illeggibili"},
         {"rossi-anna", "Anna Rossi", "3B", 6, 2, 4, 0, ProgramId::Frazioni, {90, 87, -1, -1, 70}, {4, 3, 0, 0, 2},
          Trend::None, false, ""},
         {"senza-nome", "senza-nome", "", 1, 1, 1, 1, ProgramId::Tabelline, {-1, 60, -1, -1, -1}, {0, 1, 0, 0, 0},

@@ -55,7 +55,7 @@ QList<QStringList> ExpectedCsv(const QDate& today) {
         {"Ugo Blu", "3B", "blu-ugo", "0", "0", "", "", "", "", "", "", "", "", ""},
         {"documenti", "", "documenti", "", "", "", "", "", "", "", "", "", "", notPupil},
         {"Sara Neri", "3B", "neri-sara", "1", "1", day(3), "Primi calcoli", "100,0", "", "", "", "", "",
-         "2 sessioni illeggibili non sono mostrate"},
+         "2 sedute illeggibili"},
         {"Anna Rossi", "3B", "rossi-anna", "2", "4", day(0), "Le frazioni", "90,0", "87,5", "", "", "70,0", "", ""},
         {"senza-nome", "", "senza-nome", "1", "1", day(1), "Le tabelline", "", "60,0", "", "", "", "", "manca alunno.att"},
         {"Giulia Verdi", "3A", "verdi-giulia", "0", "1", day(7), "10, 100, 1000 ed equivalenze", "", "", "", "80,0", "", "in calo", ""},

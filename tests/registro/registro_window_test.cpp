@@ -6,6 +6,8 @@
 
 #include "registro1.h"
 
+#include "ui/helpwindow.h"
+
 #include "packaging/packagetest.h"
 #include "support/testsupport.h"
 
@@ -246,4 +248,12 @@ TEST_F(RegisterWindow, TheSpreadsheetGoesWhereTheTeacherSaysButNeverIntoAPupilsF
     w->esportabtnClick();
     EXPECT_EQ(errors.shown.size(), 1u);
     EXPECT_TRUE(ReadAll(chooser.exportFile).startsWith("\xEF\xBB\xBF" "Alunno;Classe;"));
+}
+
+TEST_F(RegisterWindow, F1OpensTheRegistersHelpPage) {
+    auto w = Open();
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    EXPECT_EQ(help.topics, std::vector<std::string>{"lm2.hlp#registro"});
+    EXPECT_EQ(HelpPageFor("lm2.hlp", "registro"), "registro.html");
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(HELP_DIR "/registro.html")));
 }
