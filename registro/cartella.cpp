@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -89,7 +90,8 @@ std::optional<QByteArray> KeyOfResultsFile(const QString& name) {
 // Names that only a pupil's data folder holds.
 bool IsPupilFileName(const QString& name) {
     return name == QLatin1String(PupilFileName) || name == QLatin1String("lm1.ini") ||
-           name == QLatin1String("risultati.lck") || KeyOfResultsFile(name).has_value();
+           name == QLatin1String("risultati.lck") || name.endsWith(QLatin1String(AnswersExtension)) ||
+           KeyOfResultsFile(name).has_value();
 }
 
 bool Exists(const QString& path) {
@@ -269,6 +271,31 @@ QString ProblemOf(const QString& folder, const IoError& e) {
 
 }  // namespace
 
+namespace {
+
+// The record of answers, read-only: SQLite opens it without creating or writing anything
+// beside it, and a transaction in progress is waited for, so the totals are those of one
+// moment. A record that cannot be read is a note: the sessions still show.
+void ReadAnswers(PupilFolder& p) {
+    const QString path = AnswersFilePath(p.path, p.key);
+    const QString name = AnswersFileDisplayName(p.key);
+    try {
+        const std::unique_ptr<AnswerDatabase> db = AnswerDatabase::OpenIfExists(path, name, AnswersAccess::ReadOnly);
+        if (!db) return;
+        p.facts = db->FactTotals();
+        p.hasAnswers = true;
+    } catch (const AnswersDamaged&) {
+        p.facts.clear();
+        p.notes << QStringLiteral("il registro delle risposte %1 \u00E8 danneggiato: le risposte non si possono leggere")
+                       .arg(name);
+    } catch (const IoError& e) {
+        p.facts.clear();
+        p.notes << QStringLiteral("le risposte non si possono leggere (%1: %2)").arg(e.FileName(), e.Reason());
+    }
+}
+
+}  // namespace
+
 PupilFolder ReadPupilFolder(const QString& path) {
     PupilFolder p;
     p.path = path;
@@ -335,5 +362,6 @@ PupilFolder ReadPupilFolder(const QString& path) {
         return p;
     }
     p.hasResults = !p.results.empty();
+    ReadAnswers(p);
     return p;
 }

@@ -1,10 +1,12 @@
 // The folders the register reads, strictly read-only: a class folder whose subfolders are
 // pupils' data folders, a school folder whose subfolders are classes, and one pupil's folder
-// (the pupil file and the results files). Nothing is created or written: no lock file, no
-// temporary file; a results file being appended or archived at that moment is read as it
-// was just before or just after, never half. QtCore only.
+// (the pupil file, the results files and the record of answers). Nothing is created or
+// written: no lock file, no temporary file, no database journal; a results file being
+// appended or archived at that moment, or an answer going into the record, is read as it was
+// just before or just after, never half. QtCore and Qt SQL only.
 #pragma once
 
+#include "core/answers.h"
 #include "core/pupil.h"
 
 #include <QByteArray>
@@ -47,6 +49,10 @@ struct PupilFolder {
     QByteArray key;               // the results key: from the pupil file, else from the files
     std::vector<QByteArray> results;  // ".rs3", ".rs2", ".rs1" as they were, those present
     bool hasResults = false;
+    // The totals per fact of the pupil's record of answers, opened read-only; none when the
+    // pupil has answered nothing yet or the record could not be read (said in notes).
+    bool hasAnswers = false;
+    std::vector<FactTotal> facts;
     QString problem;              // what stops the folder being read, in Italian; empty when read
     QStringList notes;            // what the teacher should know of a folder that was read
 };

@@ -1,5 +1,7 @@
 #include "classe.h"
 
+#include "colonne.h"
+
 #include "core/ioerror.h"
 #include "core/results.h"
 #include "core/texts.h"
@@ -128,7 +130,93 @@ PupilRow MakePupilRow(const PupilFolder& folder, const QDate& today, const QStri
         row.programs[static_cast<size_t>(p)].trend = CombinedTrend(trends);
     }
     row.trend = CombinedTrend(all);
+
+    row.hasAnswers = folder.hasAnswers;
+    row.facts = folder.facts;
+    row.toPractise = FactsToPractise(row.facts);
     return row;
+}
+
+QString ClassMisses::Sentence() const {
+    const QString program = ShortProgramName(this->program);
+    if (facts.empty())
+        return QStringLiteral("%1: nessun fatto \u00E8 sbagliato all'ultima risposta (%2).")
+            .arg(program, pupils == 1 ? QStringLiteral("1 alunno") : QStringLiteral("%1 alunni").arg(pupils));
+    QStringList parts;
+    for (size_t i = 0; i < facts.size(); ++i) {
+        const auto& [fact, n] = facts[i];
+        const QString who = n == 1 ? QStringLiteral("1 alunno") : QStringLiteral("%1 alunni").arg(n);
+        parts << (i == 0 ? QStringLiteral("%1 \u00E8 sbagliato da %2 su %3").arg(FactForTeacher(fact), who).arg(pupils)
+                         : QStringLiteral("%1 da %2").arg(FactForTeacher(fact)).arg(n));
+    }
+    return program + QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + u'.';
+}
+
+std::vector<ClassMisses> MissesOfClass(const std::vector<PupilRow>& rows) {
+    std::vector<ClassMisses> out;
+    for (int p = 0; p < ProgramCount; ++p) {
+        const auto program = static_cast<ProgramId>(p);
+        ClassMisses m;
+        m.program = program;
+        std::map<QString, int> missed;
+        for (const PupilRow& r : rows) {
+            if (!r.Readable()) continue;
+            const std::vector<PupilFact> facts = FoldFacts(r.facts, program);
+            if (facts.empty()) continue;
+            ++m.pupils;
+            for (const PupilFact& f : facts)
+                if (f.Missed()) ++missed[f.fact];
+        }
+        if (m.pupils == 0) continue;
+        m.facts.assign(missed.begin(), missed.end());
+        std::stable_sort(m.facts.begin(), m.facts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (m.facts.size() > static_cast<size_t>(ClassMissesShown)) m.facts.resize(ClassMissesShown);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+const ClassGridCell* ClassTimesGrid::At(int table, int times) const {
+    const auto it = cells.find({table, times});
+    return it == cells.end() ? nullptr : &it->second;
+}
+
+ClassTimesGrid TimesGridOfClass(const std::vector<PupilRow>& rows) {
+    // Beyond the tables a pupil learns, a cell would only be a long division's odd step.
+    constexpr int Largest = 12;
+    ClassTimesGrid g;
+    for (const PupilRow& r : rows) {
+        if (!r.Readable()) continue;
+        // The pupil's cells: asked, and missed when the latest answer of any of its facts was wrong.
+        std::map<std::pair<int, int>, std::pair<qint64, bool>> cells;  // latest answer: when, right
+        for (const PupilFact& f : FoldFacts(r.facts)) {
+            const std::optional<TimesCell> cell = TimesCellOf(f.fact);
+            if (!cell || cell->table > Largest || cell->times > Largest) continue;
+            auto [it, added] = cells.try_emplace({cell->table, cell->times}, f.lastAt, f.lastRight);
+            if (!added && f.lastAt >= it->second.first) it->second = {f.lastAt, f.lastRight};
+        }
+        if (cells.empty()) continue;
+        ++g.pupils;
+        for (const auto& [at, latest] : cells) {
+            ClassGridCell& c = g.cells[at];
+            ++c.asked;
+            if (!latest.second) {
+                ++c.missed;
+                c.missedBy << r.name;
+            }
+        }
+    }
+    for (const auto& [at, cell] : g.cells) {
+        if (g.lastTable < 0) {
+            g.firstTable = g.lastTable = at.first;
+            g.firstTimes = g.lastTimes = at.second;
+        }
+        g.firstTable = std::min(g.firstTable, at.first);
+        g.lastTable = std::max(g.lastTable, at.first);
+        g.firstTimes = std::min(g.firstTimes, at.second);
+        g.lastTimes = std::max(g.lastTimes, at.second);
+    }
+    return g;
 }
 
 int ClassRegister::Stale() const {
@@ -157,5 +245,7 @@ ClassRegister ReadClass(const QString& folder, const QDate& today, const QString
         const QString path = c.folder.endsWith(u'/') ? c.folder + p : c.folder + u'/' + p;
         c.rows.push_back(MakePupilRow(ReadPupilFolder(path), today, datePattern));
     }
+    c.misses = MissesOfClass(c.rows);
+    c.grid = TimesGridOfClass(c.rows);
     return c;
 }

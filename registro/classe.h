@@ -4,12 +4,15 @@
 #pragma once
 
 #include "cartella.h"
+#include "fatti.h"
 #include "progress.h"
 
 #include <QDate>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The last 7 days, today included; the last 30; a pupil without a session for 14 days
@@ -62,6 +65,9 @@ struct PupilRow {
     Trend trend = Trend::None;
     QStringList improving, declining;
     int unreadable = 0;      // damaged sessions left out
+    bool hasAnswers = false; // the record of answers was there and read
+    std::vector<FactTotal> facts;
+    QStringList toPractise;  // at most five facts, in words
 
     bool Readable() const { return problem.isEmpty(); }
 };
@@ -69,12 +75,40 @@ struct PupilRow {
 // The row of a pupil's folder as it was read, on the given day.
 PupilRow MakePupilRow(const PupilFolder& folder, const QDate& today, const QString& datePattern);
 
+// What the class as a whole misses in one program: the facts missed at the latest answer by
+// the most pupils, of those who answered something in that program.
+struct ClassMisses {
+    ProgramId program = ProgramId::Primi;
+    int pupils = 0;
+    std::vector<std::pair<QString, int>> facts;  // the fact, how many missed it; most first
+    // "Tabelline: 7 × 8 è sbagliato da 14 alunni su 25, 6 × 7 da 12, 8 × 9 da 11."
+    QString Sentence() const;
+};
+inline constexpr int ClassMissesShown = 3;
+
+// The times tables over the class: each cell the pupils who were asked it (in tab, or as a
+// step of a column operation) and those whose latest answer of it was wrong.
+struct ClassGridCell {
+    int asked = 0, missed = 0;
+    QStringList missedBy;  // their names, in the class's order
+};
+struct ClassTimesGrid {
+    int firstTable = 0, lastTable = -1, firstTimes = 0, lastTimes = -1;  // what was asked
+    int pupils = 0;          // who answered a fact of the times tables
+    std::map<std::pair<int, int>, ClassGridCell> cells;
+    bool Empty() const { return cells.empty(); }
+    // Null for a cell nobody was asked.
+    const ClassGridCell* At(int table, int times) const;
+};
+
 struct ClassRegister {
     QString folder;
     QString name;            // the class folder's name
     QDate today;
     QString problem;         // the class folder could not be listed
     std::vector<PupilRow> rows;  // by folder name
+    std::vector<ClassMisses> misses;  // the programs someone answered in, in their order
+    ClassTimesGrid grid;
 
     int Stale() const;
     int WithProblems() const;
@@ -83,6 +117,9 @@ struct ClassRegister {
 // Every subfolder of a class folder, each read on its own: one that cannot be read is a row
 // that says why, and the others still show.
 ClassRegister ReadClass(const QString& folder, const QDate& today, const QString& datePattern);
+
+std::vector<ClassMisses> MissesOfClass(const std::vector<PupilRow>& rows);
+ClassTimesGrid TimesGridOfClass(const std::vector<PupilRow>& rows);
 
 // The trend of several exercises in one: in calo when one is, else in miglioramento, else stabile.
 Trend CombinedTrend(const std::vector<Trend>& trends);

@@ -37,6 +37,7 @@ QString ColumnHeader(RegisterColumn column) {
     case RegisterColumn::Ultima: return QStringLiteral("Ultima seduta");
     case RegisterColumn::Programma: return QStringLiteral("Programma");
     case RegisterColumn::Andamento: return QStringLiteral("Andamento");
+    case RegisterColumn::Esercitare: return QStringLiteral("Da esercitare");
     case RegisterColumn::Note: return QStringLiteral("Note");
     default: return {};
     }
@@ -50,6 +51,7 @@ QString ColumnTitle(RegisterColumn column) {
     case RegisterColumn::Sedute30: return QStringLiteral("Sedute negli ultimi 30 giorni");
     case RegisterColumn::Programma: return QStringLiteral("Programma dell'ultima seduta");
     case RegisterColumn::Andamento: return QStringLiteral("Andamento degli esercizi");
+    case RegisterColumn::Esercitare: return QStringLiteral("I fatti da esercitare, dalle ultime risposte");
     default: return ColumnHeader(column);
     }
 }
@@ -83,6 +85,7 @@ QString CellText(const PupilRow& row, RegisterColumn column) {
         return DayText(row.lastDate, row.lastDateText);
     case RegisterColumn::Programma: return row.lastProgram ? ShortProgramName(*row.lastProgram) : QString();
     case RegisterColumn::Andamento: return TrendText(row.trend);
+    case RegisterColumn::Esercitare: return row.toPractise.join(QStringLiteral(", "));
     default: break;
     }
     if (const auto program = ProgramOfColumn(column)) {
@@ -108,6 +111,20 @@ QString CellToolTip(const PupilRow& row, RegisterColumn column) {
         return row.daysSince >= 0 ? DaysAgoText(row.daysSince) : QString();
     case RegisterColumn::Programma: return row.lastProgram ? ProgramName(*row.lastProgram) : QString();
     case RegisterColumn::Note: return CellText(row, column);
+    case RegisterColumn::Esercitare: {
+        if (!row.hasAnswers) return QStringLiteral("Nessuna risposta registrata.");
+        QStringList lines;
+        const std::vector<PupilFact> facts = FoldFacts(row.facts);
+        for (const QString& shown : row.toPractise)
+            for (const PupilFact& f : facts)
+                if (FactForTeacher(f.fact) == shown)
+                    lines << QStringLiteral("%1: %2, %3, l'ultima %4")
+                                 .arg(shown,
+                                      f.answers == 1 ? QStringLiteral("1 volta") : QStringLiteral("%1 volte").arg(f.answers),
+                                      f.rights == 1 ? QStringLiteral("1 esatta") : QStringLiteral("%1 esatte").arg(f.rights),
+                                      f.Missed() ? QStringLiteral("sbagliata") : QStringLiteral("esatta"));
+        return lines.join(u'\n');
+    }
     case RegisterColumn::Andamento: {
         QStringList lines;
         if (!row.declining.isEmpty()) lines << QStringLiteral("In calo: ") + row.declining.join(QStringLiteral(", "));
@@ -138,6 +155,7 @@ QVariant SortValue(const PupilRow& row, RegisterColumn column) {
     case RegisterColumn::Alunno:
     case RegisterColumn::Classe:
     case RegisterColumn::Programma:
+    case RegisterColumn::Esercitare:
     case RegisterColumn::Note: return CellText(row, column);
     default: break;
     }

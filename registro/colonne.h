@@ -20,6 +20,7 @@ enum class RegisterColumn {
     Dieci,
     Frazioni,
     Andamento,
+    Esercitare,  // the five facts to practise
     Note,
 };
 inline constexpr int RegisterColumnCount = static_cast<int>(RegisterColumn::Note) + 1;

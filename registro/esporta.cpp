@@ -59,6 +59,8 @@ std::vector<Column> ClassColumns() {
                      program == ProgramId::Dieci ? 16.0 : 12.0});
     }
     c.push_back({QStringLiteral("Andamento"), [](const PupilRow& r) { return IfReadable(r, TrendText(r.trend)); }, 16});
+    c.push_back({QStringLiteral("Da esercitare"),
+                 [](const PupilRow& r) { return IfReadable(r, r.toPractise.join(QStringLiteral(", "))); }, 30});
     c.push_back({QStringLiteral("Note"), [](const PupilRow& r) { return Value{CellText(r, RegisterColumn::Note)}; }, 40});
     return c;
 }

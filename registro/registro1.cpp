@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -126,7 +127,8 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
 QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= RegisterColumnCount) return {};
     const auto column = static_cast<RegisterColumn>(section);
-    if (role == Qt::DisplayRole) return ColumnHeader(column);
+    // Two lines where a header has two words, so that the columns of numbers stay narrow.
+    if (role == Qt::DisplayRole) return ColumnHeader(column).replace(u' ', u'\n');
     if (role == Qt::ToolTipRole) return ColumnTitle(column);
     return {};
 }
@@ -205,6 +207,37 @@ Tregistro1f::Tregistro1f(AppContext& ctx, PrinterChooser& printers, RegisterChoo
     Label1_->setWordWrap(true);
     layout->addWidget(Label1_);
 
+    Classe1_ = new QWidget(this);
+    Classe1_->setObjectName(QStringLiteral("Classe1"));
+    auto* classRow = new QHBoxLayout(Classe1_);
+    classRow->setContentsMargins(0, 0, 0, 0);
+    classRow->setSpacing(gap * 3);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(gap);
+    Label3_ = new QLabel(Classe1_);
+    Label3_->setObjectName(QStringLiteral("Label3"));
+    Label3_->setWordWrap(true);
+    Label3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    words->addWidget(Label3_);
+    words->addStretch(1);
+    Griglia1_ = new ClassGridView(Classe1_);
+    Griglia1_->setFont(UiFont(FontFace::Sans, std::max(11, s.ScaleContents(7))));
+    Legenda2_ = new QLabel(Classe1_);
+    Legenda2_->setObjectName(QStringLiteral("Legenda2"));
+    Legenda2_->setWordWrap(true);
+    QStringList gridBands;
+    for (GridBand b : {GridBand::Few, GridBand::Tenth, GridBand::Quarter, GridBand::Half, GridBand::NotAsked})
+        gridBands << QStringLiteral("<span style=\"background:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+                         .arg(GridBandColor(b).name(), GridBandText(b).toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
+    Legenda2_->setText(QStringLiteral("Accanto, le tabelline della classe all'ultima risposta di ciascuno; nella casella, "
+                                      "quanti l'hanno sbagliata: ") +
+                       gridBands.join(QStringLiteral("&nbsp;&nbsp; ")) + QStringLiteral("."));
+    words->addWidget(Legenda2_);
+    classRow->addLayout(words, 1);
+    classRow->addWidget(Griglia1_, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(Classe1_);
+
     Label2_ = new QLabel(this);
     Label2_->setObjectName(QStringLiteral("Label2"));
     Label2_->setAlignment(Qt::AlignCenter);
@@ -228,7 +261,7 @@ Tregistro1f::Tregistro1f(AppContext& ctx, PrinterChooser& printers, RegisterChoo
     Grid1_->verticalHeader()->hide();
     Grid1_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + gap);
     Grid1_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Grid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Grid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Grid1_->horizontalHeader()->setSectionResizeMode(static_cast<int>(RegisterColumn::Note), QHeaderView::Stretch);
     Grid1_->horizontalHeader()->setSortIndicatorShown(true);
     layout->addWidget(Grid1_, 1);
@@ -291,11 +324,15 @@ Tregistro1f::Tregistro1f(AppContext& ctx, PrinterChooser& printers, RegisterChoo
 }
 
 // The rows go before the widgets (the base class deletes them): the table lets go first.
-Tregistro1f::~Tregistro1f() { model_->SetRows(nullptr); }
+Tregistro1f::~Tregistro1f() {
+    model_->SetRows(nullptr);
+    Griglia1_->SetGrid(nullptr);
+}
 
 void Tregistro1f::SetRegister(ClassRegister reg) {
-    // The table lets go of the old rows before they go.
+    // The table and the grid let go of the old rows before they go.
     model_->SetRows(nullptr);
+    Griglia1_->SetGrid(nullptr);
     register_ = std::move(reg);
     model_->SetRows(&register_.rows);
 }
@@ -312,6 +349,7 @@ void Tregistro1f::ShowMessage(const QString& text) {
     Label2_->setText(text);
     Label2_->show();
     Grid1_->hide();
+    Classe1_->hide();
     Classi1_->hide();
     Legenda1_->hide();
     stampabtn_->setEnabled(false);
@@ -362,6 +400,7 @@ void Tregistro1f::ShowSchool(const QString& folder) {
                          .arg(classes.size()));
     Label2_->hide();
     Grid1_->hide();
+    Classe1_->hide();
     Legenda1_->hide();
     Classi1_->show();
     stampabtn_->setEnabled(false);
@@ -392,6 +431,8 @@ void Tregistro1f::OpenClass(const QString& folder) {
     }
     Label2_->hide();
     Classi1_->hide();
+    FillClass();
+    FitColumns();
     Grid1_->show();
     Legenda1_->show();
     stampabtn_->setEnabled(true);
@@ -408,6 +449,39 @@ void Tregistro1f::FillHeader() {
         text += bad == 1 ? QStringLiteral(" \u00B7 1 cartella da controllare")
                          : QStringLiteral(" \u00B7 %1 cartelle da controllare").arg(bad);
     Label1_->setText(text);
+}
+
+void Tregistro1f::FillClass() {
+    QStringList lines;
+    for (const ClassMisses& m : register_.misses) lines << m.Sentence();
+    Label3_->setText(lines.isEmpty() ? QStringLiteral("Nessun alunno ha ancora risposte registrate: i fatti sbagliati "
+                                                      "dalla classe si vedranno qui.")
+                                     : lines.join(u'\n'));
+    Griglia1_->SetGrid(&register_.grid);
+    Griglia1_->setVisible(!register_.grid.Empty());
+    Legenda2_->setVisible(!register_.grid.Empty());
+    Classe1_->show();
+}
+
+// Each column as wide as its widest cell or the widest line of its header, with room for the
+// sort mark: narrower than the header view's own fit, which sizes a header on one line.
+void Tregistro1f::FitColumns() {
+    QHeaderView* header = Grid1_->horizontalHeader();
+    const QFontMetrics cell(Grid1_->font()), bold(model_->BoldFont()), head(header->font());
+    const int margin = 2 * (Grid1_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid1_) + 1) + 6;
+    const int mark = head.height() * 2 / 3;
+    for (int c = 0; c < RegisterColumnCount; ++c) {
+        const auto column = static_cast<RegisterColumn>(c);
+        if (column == RegisterColumn::Note) continue;
+        int width = 0;
+        for (const QString& line : model_->headerData(c, Qt::Horizontal).toString().split(u'\n'))
+            width = std::max(width, head.horizontalAdvance(line) + mark);
+        for (const PupilRow& r : register_.rows) {
+            const bool stands = column == RegisterColumn::Alunno && r.Readable() && r.stale;
+            width = std::max(width, (stands ? bold : cell).horizontalAdvance(CellText(r, column)));
+        }
+        header->resizeSection(c, width + margin);
+    }
 }
 
 void Tregistro1f::Reload() {
@@ -436,7 +510,11 @@ void Tregistro1f::OpenPupil(int shownRow) {
     GuardIo(ctx_, this, [&] { progress_.Window(pupilCtx_, printers_, this).ShowFor(pupil, row.key); });
 }
 
-void Tregistro1f::Print(QPrinter& printer) const { PrintRegister(printer, register_, ShownRows(), {}); }
+void Tregistro1f::Print(QPrinter& printer) const {
+    QStringList sentences;
+    for (const ClassMisses& m : register_.misses) sentences << m.Sentence();
+    PrintRegister(printer, register_, ShownRows(), sentences);
+}
 
 void Tregistro1f::stampabtnClick() {
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -7,6 +7,7 @@
 
 #include "classe.h"
 #include "colonne.h"
+#include "griglia.h"
 #include "printerchooser.h"
 #include "progresswindow.h"
 
@@ -37,6 +38,7 @@ public:
     void SetRows(const std::vector<PupilRow>* rows);
     // The table's font, bold for the names that stand out.
     void SetFont(const QFont& font) { bold_ = font; bold_.setBold(true); }
+    const QFont& BoldFont() const { return bold_; }
     const PupilRow& Row(int row) const { return (*rows_)[static_cast<size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -100,6 +102,8 @@ public:
     QTableView* Table() const { return Grid1_; }
     QListWidget* Classes() const { return Classi1_; }
     QLabel* Header() const { return Label1_; }
+    QLabel* ClassSentences() const { return Label3_; }
+    ClassGridView* Grid() const { return Griglia1_; }
     QComboBox* Recent() const { return ComboBox1_; }
     ProgressWindow* PupilPage() const { return progress_.Made(); }
 
@@ -110,6 +114,8 @@ private:
     void ShowMessage(const QString& text);
     void FillRecent();
     void FillHeader();
+    void FillClass();
+    void FitColumns();
 
     AppContext& ctx_;
     PrinterChooser& printers_;
@@ -125,6 +131,10 @@ private:
     QPushButton* aggiornabtn_;
     QLabel* Label1_;             // the class, its pupils, who stands out
     QLabel* Label2_;             // in place of the table: what to do, or why nothing shows
+    QWidget* Classe1_;           // what the class misses: the sentences and the grid
+    QLabel* Label3_;             // one sentence a program
+    ClassGridView* Griglia1_;
+    QLabel* Legenda2_;           // the grid's colours
     QTableView* Grid1_;
     RegisterModel* model_;
     QSortFilterProxyModel* sorted_;

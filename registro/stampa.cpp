@@ -22,7 +22,9 @@ constexpr int Columns = RegisterColumnCount;
 
 RegisterColumn Col(int c) { return static_cast<RegisterColumn>(c); }
 
-bool Wraps(int c) { return Col(c) == RegisterColumn::Alunno || Col(c) == RegisterColumn::Note; }
+bool Wraps(int c) {
+    return Col(c) == RegisterColumn::Alunno || Col(c) == RegisterColumn::Esercitare || Col(c) == RegisterColumn::Note;
+}
 
 bool RightAligned(int c) {
     return Col(c) == RegisterColumn::Sedute7 || Col(c) == RegisterColumn::Sedute30 || ProgramOfColumn(Col(c)).has_value();
@@ -64,7 +66,8 @@ void PrintRegister(QPrinter& printer, const ClassRegister& reg, const std::vecto
             int w = 0;
             for (const QString& word : ColumnHeader(Col(c)).split(u' ')) w = std::max(w, bold.horizontalAdvance(word));
             for (const PupilRow* r : rows) w = std::max(w, (c == 0 && r->stale ? bold : fm).horizontalAdvance(CellText(*r, Col(c))));
-            widths[static_cast<size_t>(c)] = w + 2 * pad;
+            // A little over the text: at fractional sizes the painter may draw a hair wider than measured.
+            widths[static_cast<size_t>(c)] = w + 2 * pad + pad / 2;
         }
         widths[0] = std::min(widths[0], width / 5);
         int others = 0;

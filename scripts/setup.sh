@@ -21,6 +21,8 @@ packages=(
   at-spi2-core python3-pyatspi dbus-x11 xdotool
   # The class register's spreadsheets, and the reader its tests check them with.
   libxlsxwriter-dev python3-openpyxl
+  # The register's tests watch its system calls: nothing opened to write in a pupil's folder.
+  strace
 )
 
 missing=()

@@ -2,10 +2,12 @@
 
 #include "support/records.h"
 
+#include "core/answers.h"
 #include "core/pupil.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,6 +24,31 @@ void Write(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
+void WriteFixtureAnswers(const QString& folder, const QByteArray& key, const char* program, const char* code,
+                         qint64 startMs, const std::vector<FixtureAnswer>& answers) {
+    AnswerDatabase db(AnswersFilePath(folder, key), AnswersFileDisplayName(key), AnswersAccess::Write);
+    AnswerBatch b;
+    b.session.program = QString::fromLatin1(program);
+    b.session.code = QString::fromLatin1(code);
+    b.session.pupil = QString::fromLatin1(key);
+    b.session.started = startMs;
+    qint64 at = startMs;
+    for (const FixtureAnswer& a : answers) {
+        AnswerRow r;
+        r.at = at += 1000;
+        r.step = QString::fromLatin1(a.step);
+        r.fact = QString::fromLatin1(a.fact);
+        r.typed = a.right ? QStringLiteral("1") : QStringLiteral("0");
+        r.expected = QStringLiteral("1");
+        r.right = a.right;
+        r.ms = 3000;
+        b.answers.push_back(r);
+    }
+    b.ended = at;
+    b.recorded = true;
+    db.Write(b);
+}
+
 QByteArray DaysAgo(const QDate& today, int n) { return today.addDays(-n).toString(QStringLiteral("dd/MM/yy")).toLatin1(); }
 
 QStringList FixtureFolders() {
@@ -37,6 +64,11 @@ void MakeFixtureClass(const QString& classFolder, const QDate& today) {
         luca.push_back(Record(d(24 - i).constData(), "ADDIZIONI_3", i < 5 ? 20 : 90, 100, 3, 10, 1, 5, 1));
     Write(at("bianchi-luca", "alunno.att"), "Luca Bianchi\r\n3B\r\nScuola Rodari\r\n");
     Write(at("bianchi-luca", "Luca_Bia.rs1"), Bytes(luca));
+    const auto folder = [&](const char* f) { return QDir(classFolder).filePath(QString::fromLatin1(f)); };
+    const qint64 ms = QDateTime(today.addDays(-15), QTime(10, 0)).toMSecsSinceEpoch();
+    WriteFixtureAnswers(folder("bianchi-luca"), "Luca_Bia", "quattro", "PER_2", ms,
+                        {{"partial", "7x8", true}, {"digit", "9+5", true}, {"partial", "7x8", false},
+                         {"partial", "6x7", false}, {"digit", "9+5", true}});
 
     Write(at("blu-ugo", "alunno.att"), "Ugo Blu\r\n3B\r\nScuola Rodari\r\n");
     Write(at("blu-ugo", "lm1.ini"), QByteArray(960, '\0'));
@@ -44,6 +76,8 @@ void MakeFixtureClass(const QString& classFolder, const QDate& today) {
     Write(at("documenti", "note.txt"), "Le cartelle degli alunni sono accanto a questa.\n");
 
     Write(at("neri-sara", "alunno.att"), "Sara Neri\r\n3B\r\nScuola Rodari\r\n");
+    WriteFixtureAnswers(folder("neri-sara"), "Sara_Ner", "contarello", "CONTAR-1_10", ms + 3600000,
+                        {{"answer", "7+5", true}, {"answer", "12-5", false}});
     Write(at("neri-sara", "Sara_Ner.rs1"),
           Bytes({Record(d(3).constData(), "CONTAR-1_10", 10, 10), Record(d(3).constData(), "CONTAR-1_10", 0, 0)}) +
               QByteArray(30, '\x05'));
@@ -55,13 +89,23 @@ void MakeFixtureClass(const QString& classFolder, const QDate& today) {
           Bytes({Record(d(25).constData(), "CONTAR+2_30", 9, 10), Record(d(10).constData(), "TABLX_2_9-15", 17, 20),
                  Record(d(2).constData(), "TABLX_2_9-15", 18, 20), Record(d(0).constData(), "FRAZ1_3-30", 7, 10)}));
 
+    WriteFixtureAnswers(folder("rossi-anna"), "Anna_Ros", "tab", "TABLX_2_9-15", ms,
+                        {{"answer", "3x4", true}, {"answer", "3x4", true}, {"answer", "3x4", true},
+                         {"answer", "3x4", true}, {"answer", "7x8", true}, {"answer", "8x9", false},
+                         {"answer", "7x8", false}, {"answer", "6x7", false}, {"answer", "6x7", true},
+                         {"answer", "56:7", false}, {"answer", "7x8", false}});
+    WriteFixtureAnswers(folder("rossi-anna"), "Anna_Ros", "contarello", "CONTAR+2_30", ms + 7200000,
+                        {{"answer", "12-5", false}});
     Write(at("senza-nome", "Marco_Ne.rs1"), Bytes({Record(d(1).constData(), "TABLX_5_5-0", 6, 10)}));
+    WriteFixtureAnswers(folder("senza-nome"), "Marco_Ne", "tab", "TABLX_5_5-0", ms, {{"answer", "7x8", false}, {"answer", "6x7", true}});
 
     std::vector<ResultRecord> giulia;
     for (int i = 0; i < 10; ++i) giulia.push_back(Record(d(80 - i).constData(), "TABL:_3_3-10", i < 5 ? 10 : 3, 10));
     Write(at("verdi-giulia", "alunno.att"), "Giulia Verdi\r\n3A\r\nScuola Rodari\r\n");
     Write(at("verdi-giulia", "Giulia_V.rs2"), Bytes(giulia));
     Write(at("verdi-giulia", "Giulia_V.rs1"), Bytes({Record(d(7).constData(), "ULMO_L2-20", 8, 10)}));
+    // Damaged: a file server that lost its pages.
+    Write(at("verdi-giulia", "Giulia_V.risposte.db"), QByteArray("SQLite format 3") + QByteArray(4081, '\x5a'));
 }
 
 QStringList FolderPrint(const QString& folder) {

@@ -5,6 +5,7 @@
 #include "cartella.h"
 #include "classe.h"
 #include "colonne.h"
+#include "griglia.h"
 
 #include "support/records.h"
 #include "support/testsupport.h"
@@ -49,6 +50,7 @@ struct Expected {
     Trend trend;
     bool stale;
     const char* notes;
+    const char* toPractise;
 };
 
 }  // namespace
@@ -56,16 +58,18 @@ struct Expected {
 TEST_F(ClassFolder, EveryPupilsRowIsWorkedOutFromTheFilesAsTheyWere) {
     const Expected expected[] = {
         {"bianchi-luca", "Luca Bianchi", "3B", 10, 0, 10, 15, ProgramId::Quattro, {-1, -1, 55, -1, -1}, {0, 0, 1, 0, 0},
-         Trend::Improving, true, ""},
-        {"blu-ugo", "Ugo Blu", "3B", 0, 0, 0, -1, std::nullopt, {-1, -1, -1, -1, -1}, {0, 0, 0, 0, 0}, Trend::None, true, ""},
+         Trend::Improving, true, "", "6 \u00D7 7, 7 \u00D7 8"},
+        {"blu-ugo", "Ugo Blu", "3B", 0, 0, 0, -1, std::nullopt, {-1, -1, -1, -1, -1}, {0, 0, 0, 0, 0}, Trend::None, true, "", ""},
         {"neri-sara", "Sara Neri", "3B", 1, 1, 1, 3, ProgramId::Primi, {100, -1, -1, -1, -1}, {5, 0, 0, 0, 0}, Trend::None,
-         false, "2 sedute illeggibili"},
+         false, "2 sedute illeggibili", "12 \u2212 5"},
+        // Never right first, those missed at the latest answer before 6 x 7, right once in two.
         {"rossi-anna", "Anna Rossi", "3B", 6, 2, 4, 0, ProgramId::Frazioni, {90, 87, -1, -1, 70}, {4, 3, 0, 0, 2},
-         Trend::None, false, ""},
+         Trend::None, false, "", "12 \u2212 5, 56 : 7, 8 \u00D7 9, 7 \u00D7 8, 6 \u00D7 7"},
         {"senza-nome", "senza-nome", "", 1, 1, 1, 1, ProgramId::Tabelline, {-1, 60, -1, -1, -1}, {0, 1, 0, 0, 0},
-         Trend::None, false, "manca alunno.att"},
+         Trend::None, false, "manca alunno.att", "7 \u00D7 8"},
         {"verdi-giulia", "Giulia Verdi", "3A", 11, 0, 1, 7, ProgramId::Dieci, {-1, -1, -1, 80, -1}, {0, 0, 0, 3, 0},
-         Trend::Declining, false, ""},
+         Trend::Declining, false,
+         "il registro delle risposte Giulia_V.risposte.db \u00E8 danneggiato: le risposte non si possono leggere", ""},
     };
     const ClassRegister c = Read();
     EXPECT_TRUE(c.problem.isEmpty());
@@ -92,6 +96,7 @@ TEST_F(ClassFolder, EveryPupilsRowIsWorkedOutFromTheFilesAsTheyWere) {
         EXPECT_EQ(r.trend, e.trend);
         EXPECT_EQ(r.stale, e.stale);
         EXPECT_EQ(r.notes.join(QStringLiteral("; ")), e.notes);
+        EXPECT_EQ(r.toPractise.join(QStringLiteral(", ")), e.toPractise);
     }
     // The exercises behind a trend, in words; the program's own trend beside its mean.
     EXPECT_EQ(RowOf(c, "bianchi-luca").improving, QStringList{"Addizioni, livello 3"});
@@ -103,6 +108,72 @@ TEST_F(ClassFolder, EveryPupilsRowIsWorkedOutFromTheFilesAsTheyWere) {
     EXPECT_EQ(notPupil.name, "documenti");
     EXPECT_EQ(c.Stale(), 2);
     EXPECT_EQ(c.WithProblems(), 1);
+}
+
+TEST_F(ClassFolder, WhatTheClassMissesIsSaidPerProgramAndOnTheTimesTables) {
+    const ClassRegister c = Read();
+    QStringList sentences;
+    for (const ClassMisses& m : c.misses) sentences << m.Sentence();
+    // Of those who answered in each program; quattro's steps count as its own, and a program
+    // nobody answered in says nothing.
+    EXPECT_EQ(sentences, (QStringList{
+                             "Primi calcoli: 12 \u2212 5 \u00E8 sbagliato da 2 alunni su 2.",
+                             "Tabelline: 7 \u00D7 8 \u00E8 sbagliato da 2 alunni su 2, 56 : 7 da 1, 8 \u00D7 9 da 1.",
+                             "4 operazioni: 6 \u00D7 7 \u00E8 sbagliato da 1 alunno su 1, 7 \u00D7 8 da 1.",
+                         }));
+
+    // The grid folds tab's divisions and quattro's partial products into the tables' cells.
+    const ClassTimesGrid& g = c.grid;
+    EXPECT_EQ(g.pupils, 3);
+    EXPECT_EQ(std::tuple(g.firstTable, g.lastTable, g.firstTimes, g.lastTimes), std::tuple(3, 8, 4, 9));
+    struct Cell {
+        int table, times, asked, missed;
+        QStringList missedBy;
+        GridBand band;
+    };
+    const Cell cells[] = {
+        {7, 8, 3, 3, {"Luca Bianchi", "Anna Rossi", "senza-nome"}, GridBand::Half},
+        {6, 7, 3, 1, {"Luca Bianchi"}, GridBand::Quarter},
+        {8, 9, 1, 1, {"Anna Rossi"}, GridBand::Half},
+        {3, 4, 1, 0, {}, GridBand::Few},
+    };
+    for (const Cell& e : cells) {
+        SCOPED_TRACE(testing::Message() << e.table << "x" << e.times);
+        const ClassGridCell* cell = g.At(e.table, e.times);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->asked, e.asked);
+        EXPECT_EQ(cell->missed, e.missed);
+        EXPECT_EQ(cell->missedBy, e.missedBy);
+        EXPECT_EQ(BandOfCell(cell), e.band);
+    }
+    EXPECT_EQ(g.cells.size(), 4u);
+    EXPECT_EQ(BandOfCell(g.At(5, 5)), GridBand::NotAsked);
+    // The bands' edges: one in ten, one in four, half.
+    const std::pair<ClassGridCell, GridBand> edges[] = {
+        {{20, 1, {}}, GridBand::Few},     {{20, 2, {}}, GridBand::Tenth},   {{20, 4, {}}, GridBand::Tenth},
+        {{20, 5, {}}, GridBand::Quarter}, {{20, 9, {}}, GridBand::Quarter}, {{20, 10, {}}, GridBand::Half},
+    };
+    for (const auto& [cell, band] : edges) EXPECT_EQ(BandOfCell(&cell), band) << cell.missed << " of " << cell.asked;
+    EXPECT_EQ(GridCellText(6, 7, g.At(6, 7)),
+              "6 \u00D7 7: chiesto a 3 alunni, sbagliato all'ultima risposta da 1: Luca Bianchi");
+}
+
+TEST(Facts, ReadAsATeacherWritesThemAndFallIntoTheirTimesTablesCell) {
+    const std::tuple<const char*, const char*, std::optional<TimesCell>> cases[] = {
+        {"7x8", "7 \u00D7 8", TimesCell{7, 8}},
+        {"56:7", "56 : 7", TimesCell{7, 8}},
+        {"59:7", "59 : 7", TimesCell{7, 8}},  // a long division's quotient digit
+        {"12-5", "12 \u2212 5", std::nullopt},
+        {"7+5", "7 + 5", std::nullopt},
+        {"x100", "\u00D7 100", std::nullopt},
+        {"m>cm", "m \u2192 cm", std::nullopt},
+        {"3/4 di 24", "3/4 di 24", std::nullopt},
+        {"5:0", "5 : 0", std::nullopt},
+    };
+    for (const auto& [fact, words, cell] : cases) {
+        EXPECT_EQ(FactForTeacher(fact), words) << fact;
+        EXPECT_EQ(TimesCellOf(fact), cell) << fact;
+    }
 }
 
 TEST_F(ClassFolder, CellsSayTheRowInWordsAndSortByTheirValue) {
@@ -300,13 +371,14 @@ TEST(FolderKinds, ArePupilClassSchoolOrNoneOfThese) {
     EXPECT_THROW(KindOfFolder(root + "/nessuna"), IoError);
 }
 
-TEST(PupilAtWork, EveryReadingIsWholeWhileSessionsAreAppendedAndArchived) {
+TEST(PupilAtWork, EveryReadingIsWholeWhileSessionsAndAnswersAreWrittenAndArchived) {
     QTemporaryDir dir;
     constexpr int Sessions = 400;
     QProcess writer;
     writer.start(QStringLiteral(WRITER_BIN), {dir.path(), QString::number(Sessions), "7"});
     ASSERT_TRUE(writer.waitForReadyRead(10000));
     int readings = 0, last = 0, midway = 0;
+    qint64 lastAnswers = 0;
     bool done = false;
     while (!done) {
         done = writer.waitForFinished(0) || writer.state() == QProcess::NotRunning;
@@ -316,11 +388,22 @@ TEST(PupilAtWork, EveryReadingIsWholeWhileSessionsAreAppendedAndArchived) {
         // Never a session twice (archived into .rs2 and still in .rs1), never one lost.
         ASSERT_GE(row.sessions, last) << "reading " << readings;
         ASSERT_LE(row.sessions, Sessions) << "reading " << readings;
+        // The record of answers as one moment had it: whole sessions of ten, five right.
+        qint64 answers = 0, rights = 0;
+        for (const FactTotal& t : row.facts) {
+            answers += t.answers;
+            rights += t.rights;
+        }
+        ASSERT_EQ(answers % 10, 0) << "reading " << readings;
+        ASSERT_EQ(rights * 2, answers) << "reading " << readings;
+        ASSERT_GE(answers, lastAnswers) << "reading " << readings;
+        lastAnswers = answers;
         last = row.sessions;
         if (last > 0 && last < Sessions) ++midway;
         ++readings;
     }
     EXPECT_EQ(writer.exitCode(), 0);
     EXPECT_EQ(last, Sessions);
+    EXPECT_EQ(lastAnswers, Sessions * 10);
     EXPECT_GT(midway, 0) << "no reading while the pupil was at work";
 }

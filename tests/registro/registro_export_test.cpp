@@ -43,7 +43,7 @@ const QStringList Header = {"Alunno", "Classe", "Cartella", "Sedute negli ultimi
                             "Primi calcoli: media degli ultimi 30 giorni", "Le tabelline: media degli ultimi 30 giorni",
                             "Le 4 operazioni: media degli ultimi 30 giorni",
                             "10, 100, 1000 ed equivalenze: media degli ultimi 30 giorni",
-                            "Le frazioni: media degli ultimi 30 giorni", "Andamento", "Note"};
+                            "Le frazioni: media degli ultimi 30 giorni", "Andamento", "Da esercitare", "Note"};
 
 // The fixture's rows as the CSV has them, today being the given day.
 QList<QStringList> ExpectedCsv(const QDate& today) {
@@ -51,14 +51,18 @@ QList<QStringList> ExpectedCsv(const QDate& today) {
     const QString notPupil = QStringLiteral("non \u00E8 la cartella di un alunno: non ci sono n\u00E9 alunno.att n\u00E9 risultati");
     return {
         Header,
-        {"Luca Bianchi", "3B", "bianchi-luca", "0", "10", day(15), "Le 4 operazioni", "", "", "55,0", "", "", "in miglioramento", ""},
-        {"Ugo Blu", "3B", "blu-ugo", "0", "0", "", "", "", "", "", "", "", "", ""},
-        {"documenti", "", "documenti", "", "", "", "", "", "", "", "", "", "", notPupil},
-        {"Sara Neri", "3B", "neri-sara", "1", "1", day(3), "Primi calcoli", "100,0", "", "", "", "", "",
+        {"Luca Bianchi", "3B", "bianchi-luca", "0", "10", day(15), "Le 4 operazioni", "", "", "55,0", "", "", "in miglioramento",
+         "6 \u00D7 7, 7 \u00D7 8", ""},
+        {"Ugo Blu", "3B", "blu-ugo", "0", "0", "", "", "", "", "", "", "", "", "", ""},
+        {"documenti", "", "documenti", "", "", "", "", "", "", "", "", "", "", "", notPupil},
+        {"Sara Neri", "3B", "neri-sara", "1", "1", day(3), "Primi calcoli", "100,0", "", "", "", "", "", "12 \u2212 5",
          "2 sedute illeggibili"},
-        {"Anna Rossi", "3B", "rossi-anna", "2", "4", day(0), "Le frazioni", "90,0", "87,5", "", "", "70,0", "", ""},
-        {"senza-nome", "", "senza-nome", "1", "1", day(1), "Le tabelline", "", "60,0", "", "", "", "", "manca alunno.att"},
-        {"Giulia Verdi", "3A", "verdi-giulia", "0", "1", day(7), "10, 100, 1000 ed equivalenze", "", "", "", "80,0", "", "in calo", ""},
+        {"Anna Rossi", "3B", "rossi-anna", "2", "4", day(0), "Le frazioni", "90,0", "87,5", "", "", "70,0", "",
+         "12 \u2212 5, 56 : 7, 8 \u00D7 9, 7 \u00D7 8, 6 \u00D7 7", ""},
+        {"senza-nome", "", "senza-nome", "1", "1", day(1), "Le tabelline", "", "60,0", "", "", "", "", "7 \u00D7 8",
+         "manca alunno.att"},
+        {"Giulia Verdi", "3A", "verdi-giulia", "0", "1", day(7), "10, 100, 1000 ed equivalenze", "", "", "", "80,0", "", "in calo",
+         "", "il registro delle risposte Giulia_V.risposte.db \u00E8 danneggiato: le risposte non si possono leggere"},
     };
 }
 
@@ -113,10 +117,12 @@ TEST_F(Export, TheWorkbookHasTheClassAndEachProgramWithNumbersPercentagesAndDate
                           {"2", "int", "General"}, {"4", "int", "General"}, {"2026-12-20T00:00:00", "datetime", "dd/mm/yyyy"},
                           {"Le frazioni", "str", "General"}, {"0.9", "float", "0.0%"}, {"0.875", "float", "0.0%"},
                           {"", "NoneType", "General"}, {"", "NoneType", "General"}, {"0.7", "float", "0.0%"},
-                          {"", "NoneType", "General"}, {"", "NoneType", "General"}};
+                          {"", "NoneType", "General"},
+                          {"12 \u2212 5, 56 : 7, 8 \u00D7 9, 7 \u00D7 8, 6 \u00D7 7", "str", "General"},
+                          {"", "NoneType", "General"}};
     const QJsonArray row = klass[5].toArray();
-    ASSERT_EQ(row.size(), 14);
-    for (int c = 0; c < 14; ++c) {
+    ASSERT_EQ(row.size(), 15);
+    for (int c = 0; c < 15; ++c) {
         const QJsonObject cell = row[c].toObject();
         EXPECT_EQ(Cell(cell), anna[c].value) << "column " << c;
         EXPECT_EQ(cell["t"].toString(), anna[c].type) << "column " << c;
@@ -126,7 +132,7 @@ TEST_F(Export, TheWorkbookHasTheClassAndEachProgramWithNumbersPercentagesAndDate
     const QJsonArray documenti = klass[3].toArray();
     EXPECT_EQ(Cell(documenti[0].toObject()), "documenti");
     EXPECT_EQ(documenti[3].toObject()["t"].toString(), "NoneType");
-    EXPECT_TRUE(Cell(documenti[13].toObject()).startsWith(QStringLiteral("non \u00E8 la cartella di un alunno")));
+    EXPECT_TRUE(Cell(documenti[14].toObject()).startsWith(QStringLiteral("non \u00E8 la cartella di un alunno")));
 
     // The times tables' sheet: one row per pupil, the program's own figures.
     const QJsonArray tables = cells["Le tabelline"].toArray();
@@ -207,9 +213,45 @@ TEST(ExportCommand, AsAUserWhoCannotReadOnePupilTheRestOfTheClassIsWritten) {
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
 
     QList<QStringList> expected = ExpectedCsv(today);
-    const QStringList closed{"gialli-pia", "", "gialli-pia", "", "", "", "", "", "", "", "", "", "",
+    const QStringList closed{"gialli-pia", "", "gialli-pia", "", "", "", "", "", "", "", "", "", "", "",
                              QStringLiteral("la cartella non si pu\u00F2 leggere (permesso negato)")};
     expected.insert(4, closed);  // after documenti, before neri-sara
     EXPECT_EQ(CsvRows(ReadBack("csv", outDir + "/3B.csv")), expected);
+    EXPECT_EQ(FolderPrint(folder), before);
+}
+
+// Seen from outside: every system call of the register that names a file under the class
+// folder, traced while it exports the class. Only opening to read, listing and looking.
+TEST(ExportCommand, ItsSystemCallsOpenNothingInTheClassFolderToWriteAndChangeNothingThere) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/3B";
+    MakeFixtureClass(folder, QDate::currentDate());
+    // A journal left by a pupil's program that crashed in mid-answer: read from a copy elsewhere.
+    {
+        QFile journal(folder + "/neri-sara/Sara_Ner.risposte.db-journal");
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(512, '\x01'));
+    }
+    const QStringList before = FolderPrint(folder);
+    const QString log = dir.path() + "/chiamate.txt";
+    const CommandRun run = RunCommand(
+        "strace", {"-f", "-qq", "-o", log, "-e",
+                   "trace=open,openat,creat,mkdir,mkdirat,unlink,unlinkat,rmdir,rename,renameat,renameat2,link,linkat,"
+                   "symlink,symlinkat,chmod,fchmodat,chown,fchownat,truncate,utimensat,mknodat",
+                   REGISTRO_BIN, "--esporta", dir.path() + "/3B.xlsx", folder});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile calls(log);
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    int opened = 0;
+    const QByteArray inside = QFile::encodeName(folder) + '/';
+    for (const QByteArray& line : calls.readAll().split('\n')) {
+        if (!line.contains('"' + inside) && !line.contains('"' + QFile::encodeName(folder) + '"')) continue;
+        const bool open = line.contains(" open(") || line.contains(" openat(");
+        EXPECT_TRUE(open) << line.toStdString();
+        EXPECT_FALSE(line.contains("O_WRONLY") || line.contains("O_RDWR") || line.contains("O_CREAT") || line.contains("O_TRUNC"))
+            << line.toStdString();
+        if (open && line.contains(".risposte.db\"")) ++opened;
+    }
+    EXPECT_GE(opened, 4);  // every pupil's record of answers was read
     EXPECT_EQ(FolderPrint(folder), before);
 }

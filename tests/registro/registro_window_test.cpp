@@ -106,6 +106,21 @@ TEST_F(RegisterWindow, AClassChosenShowsEveryPupilAndIsRememberedForTheNextTime)
         EXPECT_EQ(m->index(4, static_cast<int>(RegisterColumn::Tabelline)).data(Qt::BackgroundRole).value<QColor>(),
                   QColor(GradeBandRgb(3)));
         EXPECT_FALSE(m->index(4, static_cast<int>(RegisterColumn::Alunno)).data(Qt::FontRole).value<QFont>().bold());
+        // Above the table, what the class misses: a sentence a program, and the times tables.
+        ASSERT_TRUE(w->ClassSentences()->isVisible());
+        EXPECT_EQ(w->ClassSentences()->text().split(u'\n').size(), 3);
+        EXPECT_TRUE(w->ClassSentences()->text().contains(
+            "Tabelline: 7 \u00D7 8 \u00E8 sbagliato da 2 alunni su 2, 56 : 7 da 1, 8 \u00D7 9 da 1."));
+        ASSERT_TRUE(w->Grid()->isVisible());
+        const QImage grid = w->Grid()->grab().toImage();
+        const auto colourAt = [&](int table, int times) { return grid.pixelColor(w->Grid()->CellRect(table, times).topLeft() + QPoint(3, 3)); };
+        EXPECT_EQ(colourAt(7, 8), GridBandColor(GridBand::Half));
+        EXPECT_EQ(colourAt(6, 7), GridBandColor(GridBand::Quarter));
+        EXPECT_EQ(colourAt(3, 4), GridBandColor(GridBand::Few));
+        EXPECT_EQ(colourAt(5, 5), GridBandColor(GridBand::NotAsked));
+        EXPECT_EQ(w->Grid()->CellAt(w->Grid()->CellRect(6, 7).center()), std::pair(6, 7));
+        EXPECT_EQ(m->index(4, static_cast<int>(RegisterColumn::Esercitare)).data(Qt::ToolTipRole).toString().split(u'\n').first(),
+                  "12 \u2212 5: 1 volta, 0 esatte, l'ultima sbagliata");
     }
     EXPECT_EQ(QSettings(Path("vindolo.ini"), QSettings::IniFormat).value("registro/classi").toStringList(), QStringList{Class()});
     auto again = Open();
@@ -183,6 +198,11 @@ TEST_F(RegisterWindow, ThePrintoutIsALandscapeA4OfTheTableInItsOrder) {
     EXPECT_TRUE(text.contains("pagina 1 di 1"));
     EXPECT_TRUE(text.contains("05/12/26 (15 giorni fa)"));
     EXPECT_TRUE(text.contains("manca alunno.att"));
+    // The class's sentences above the table, each program's whole.
+    EXPECT_TRUE(text.simplified().contains(
+        QStringLiteral("Tabelline: 7 \u00D7 8 \u00E8 sbagliato da 2 alunni su 2, 56 : 7 da 1, 8 \u00D7 9 da 1.")))
+        << text.toStdString();
+    EXPECT_LT(text.indexOf("Primi calcoli: 12"), text.indexOf("Anna Rossi"));
     qsizetype at = 0;
     for (const char* name : {"Anna Rossi", "documenti", "Giulia Verdi", "Luca Bianchi", "Sara Neri", "senza-nome", "Ugo Blu"}) {
         const qsizetype found = text.indexOf(QLatin1String(name), at);

@@ -1,16 +1,18 @@
 // The class register over a class of 25 pupils with two months of sessions (most practising,
-// three who stopped, one who never started, a folder without its pupil file and one with a
-// damaged results file): the window, a pupil's page from a double click, the printed page
+// three who stopped, one who never started, a folder without its pupil file, one with a
+// damaged results file and one with a damaged record of answers; a few facts hard for all): the window, a pupil's page from a double click, the printed page
 // (the PDF's first page as a picture), a school's classes, and the window before a class.
 #include "shots.h"
 
 #include "registro1.h"
 
+#include "core/answers.h"
 #include "core/pupil.h"
 #include "core/results.h"
 #include "ui/windowscale.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -45,13 +47,56 @@ void Write(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
+// The program that writes a kind of session's answers, and one question of it: its kind of step
+// and fact. A few facts are hard for the whole class, as 7 x 8 is.
+const char* ProgramOfCode(const char* code) {
+    const QByteArray c(code);
+    if (c.startsWith("CONTAR")) return "contarello";
+    if (c.startsWith("TABL")) return "tab";
+    if (c.startsWith("ULMO")) return "ulmo";
+    if (c.startsWith("FRAZ")) return "frazioni";
+    return "quattro";
+}
+
+std::pair<QString, QString> Question(const char* code, std::mt19937& gen) {
+    std::uniform_int_distribution<int> digit(2, 9), times(1, 10), small(1, 9);
+    const QByteArray c(code);
+    if (c.startsWith("TABLX")) return {"answer", QStringLiteral("%1x%2").arg(digit(gen)).arg(times(gen))};
+    if (c.startsWith("TABL:")) {
+        const int d = 2 + small(gen) % 4, q = times(gen);
+        return {"answer", QStringLiteral("%1:%2").arg(d * q).arg(d)};
+    }
+    if (c.startsWith("CONTAR")) {
+        const int a = 2 + small(gen), b = small(gen);
+        return {"answer", small(gen) % 2 ? QStringLiteral("%1+%2").arg(a).arg(b) : QStringLiteral("%1-%2").arg(a + b).arg(b)};
+    }
+    if (c.startsWith("MOLTIPL")) return {"partial", QStringLiteral("%1x%2").arg(digit(gen)).arg(digit(gen))};
+    if (c.startsWith("ADDIZIONI")) return {"digit", QStringLiteral("%1+%2").arg(small(gen)).arg(small(gen))};
+    if (c.startsWith("SOTTRAZ")) {
+        const int b = small(gen);
+        return {"borrow", QStringLiteral("%1-%2").arg(10 + small(gen) % b).arg(b)};
+    }
+    if (c.startsWith("ULMO")) {
+        static const char* const pairs[] = {"m>cm", "km>m", "dm>mm", "cm>m", "hm>dm"};
+        return {"answer", QString::fromLatin1(pairs[small(gen) % 5])};
+    }
+    static const char* const parts[] = {"1/2 di 10", "3/4 di 24", "2/5 di 20", "1/3 di 12"};
+    return {"answer", QString::fromLatin1(parts[small(gen) % 4])};
+}
+
+bool HardForTheClass(const QString& fact) {
+    static const QStringList hard{"7x8", "8x7", "6x7", "9x6", "8x9", "56:7", "12-5", "13-6", "m>cm", "3/4 di 24"};
+    return hard.contains(fact);
+}
+
 QByteArray Encode(const ResultRecord& r) {
     const auto b = r.Encode();
     return QByteArray(reinterpret_cast<const char*>(b.data()), ResultRecord::Size);
 }
 
 // Eight weeks of school days for one pupil up to stopDaysAgo days before today.
-void MakePupil(const QString& folder, int n, const QDate& today, int stopDaysAgo, bool pupilFile, bool damaged) {
+void MakePupil(const QString& folder, int n, const QDate& today, int stopDaysAgo, bool pupilFile, bool damaged,
+               bool damagedAnswers) {
     std::mt19937 gen(20261220u + static_cast<unsigned>(n) * 7919u);
     const QByteArray name = Names[n];
     if (pupilFile) Write(folder + QStringLiteral("/alunno.att"), name + "\r\n3B\r\nScuola Collodi\r\n");
@@ -64,6 +109,7 @@ void MakePupil(const QString& folder, int n, const QDate& today, int stopDaysAgo
         change[k] = drift(gen);
     }
     QByteArray archive, latest;
+    std::vector<AnswerBatch> answers;
     for (int day = 56; day >= stopDaysAgo; --day) {
         const QDate date = today.addDays(-day);
         if (date.dayOfWeek() >= 6 || coin(gen) < 35) continue;
@@ -87,12 +133,41 @@ void MakePupil(const QString& folder, int n, const QDate& today, int stopDaysAgo
                 r.Extra3 = coin(gen) % 3 == 0 ? 1 : 0;
             }
             (day > 10 ? archive : latest) += Encode(r);
+
+            AnswerBatch b;
+            b.session.program = QString::fromLatin1(ProgramOfCode(kind.code));
+            b.session.code = QString::fromLatin1(kind.code);
+            b.session.pupil = QString::fromLatin1(name);
+            b.session.started = QDateTime(date, QTime(9 + s, 0)).toMSecsSinceEpoch();
+            qint64 at = b.session.started;
+            for (int q = 0; q < std::min(kind.questions, 20); ++q) {
+                const auto [step, fact] = Question(kind.code, gen);
+                AnswerRow a;
+                a.at = at += 9000;
+                a.step = step;
+                a.fact = fact;
+                a.right = coin(gen) < (HardForTheClass(fact) ? percent - 30 : std::min(98, percent + 12));
+                a.typed = a.right ? QStringLiteral("1") : QStringLiteral("2");
+                a.expected = QStringLiteral("1");
+                a.ms = 4000 + coin(gen) * 50;
+                b.answers.push_back(std::move(a));
+            }
+            b.ended = at;
+            b.recorded = true;
+            answers.push_back(std::move(b));
         }
     }
     if (damaged) latest += QByteArray(37, '\x11');
     if (!archive.isEmpty()) Write(folder + u'/' + QString::fromLatin1(key) + QStringLiteral(".rs2"), archive);
     if (!latest.isEmpty()) Write(folder + u'/' + QString::fromLatin1(key) + QStringLiteral(".rs1"), latest);
     Write(folder + QStringLiteral("/lm1.ini"), QByteArray(960, '\0'));
+    const QString db = AnswersFilePath(folder, key);
+    if (damagedAnswers) {
+        Write(db, QByteArray("SQLite format 3") + QByteArray(4081, '\x5a'));
+    } else if (!answers.empty()) {
+        AnswerDatabase record(db, AnswersFileDisplayName(key), AnswersAccess::Write);
+        for (const AnswerBatch& b : answers) record.Write(b);
+    }
 }
 
 QString FolderName(int n) {
@@ -111,7 +186,7 @@ void MakeClass(const QString& folder, const QDate& today) {
             Write(pupil + QStringLiteral("/alunno.att"), QByteArray(Names[n]) + "\r\n3B\r\nScuola Collodi\r\n");
             continue;
         }
-        MakePupil(pupil, n, today, stop, n != 8, n == 21);
+        MakePupil(pupil, n, today, stop, n != 8, n == 21, n == 13);
     }
 }
 
