@@ -355,13 +355,16 @@ PupilFolder ReadPupilFolder(const QString& path) {
         p.results.clear();
         return p;
     }
+    ReadAnswers(p);
     // Gone while it was read: what was read may be any part of it.
     if (!Exists(path)) {
         p.problem = FolderReason(ENOENT);
         p.results.clear();
+        p.facts.clear();
+        p.hasAnswers = false;
+        p.notes.clear();
         return p;
     }
     p.hasResults = !p.results.empty();
-    ReadAnswers(p);
     return p;
 }

@@ -11,12 +11,19 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <poll.h>
+#include <limits>
+#include <random>
 #include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -233,6 +240,51 @@ TEST_F(ClassFolder, AFolderGoneOrNeverThereSaysSoAndTheClassStillShows) {
     const ClassRegister none = ReadClass(dir.path() + "/4C", Today, "dd/MM/yy");
     EXPECT_EQ(none.problem, "la cartella non c'\u00E8 pi\u00F9");
     EXPECT_TRUE(none.rows.empty());
+}
+
+TEST_F(ClassFolder, AFolderThatVanishesWhileItIsReadIsWholeOrSaidGoneNeverHalf) {
+    const QString here = Folder() + "/rossi-anna", away = dir.path() + "/trasferita";
+    // Moments spread over a reading's time, as long as the shortest of five takes.
+    qint64 readNs = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer once;
+        once.start();
+        ReadPupilFolder(here);
+        readNs = std::min(readNs, once.nsecsElapsed());
+    }
+    std::mt19937 gen(20261221u);
+    int whole = 0, gone = 0;
+    for (int i = 0; i < 100; ++i) {
+        // The server's administrator moves the folder away at some moment of the reading.
+        const auto delay = std::chrono::nanoseconds(std::uniform_int_distribution<qint64>(0, readNs)(gen));
+        std::atomic<bool> go = false;
+        std::thread mover([&] {
+            while (!go) {
+            }
+            const auto at = std::chrono::steady_clock::now() + delay;
+            while (std::chrono::steady_clock::now() < at) {
+            }
+            ASSERT_EQ(::rename(QFile::encodeName(here).constData(), QFile::encodeName(away).constData()), 0);
+        });
+        go = true;
+        const PupilRow row = MakePupilRow(ReadPupilFolder(here), Today, "dd/MM/yy");
+        mover.join();
+        ASSERT_EQ(::rename(QFile::encodeName(away).constData(), QFile::encodeName(here).constData()), 0);
+        if (!row.Readable()) {
+            EXPECT_EQ(row.problem, "la cartella non c'\u00E8 pi\u00F9") << "reading " << i;
+            EXPECT_EQ(row.sessions, 0);
+            EXPECT_TRUE(row.toPractise.isEmpty());
+            ++gone;
+            continue;
+        }
+        EXPECT_EQ(row.sessions, 6) << "reading " << i;
+        EXPECT_EQ(row.toPractise.size(), 5) << "reading " << i;
+        EXPECT_EQ(row.notes, QStringList()) << "reading " << i;
+        ++whole;
+    }
+    RecordProperty("whole", whole);
+    RecordProperty("gone", gone);
+    EXPECT_GT(gone, 0);
 }
 
 TEST(PupilFolderKeys, WithoutAPupilFileTheNewestResultsNameThePupil) {
