@@ -234,11 +234,18 @@ TEST(ExportCommand, ItsSystemCallsOpenNothingInTheClassFolderToWriteAndChangeNot
     }
     const QStringList before = FolderPrint(folder);
     const QString log = dir.path() + "/chiamate.txt";
+    // The leak checker of a sanitizer build cannot work under a tracer: the traced run goes without it.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizer.isEmpty() ? QByteArray("detect_leaks=0") : sanitizer + ":detect_leaks=0");
     const CommandRun run = RunCommand(
         "strace", {"-f", "-qq", "-o", log, "-e",
                    "trace=open,openat,creat,mkdir,mkdirat,unlink,unlinkat,rmdir,rename,renameat,renameat2,link,linkat,"
                    "symlink,symlinkat,chmod,fchmodat,chown,fchownat,truncate,utimensat,mknodat",
                    REGISTRO_BIN, "--esporta", dir.path() + "/3B.xlsx", folder});
+    if (sanitizer.isEmpty())
+        qunsetenv("ASAN_OPTIONS");
+    else
+        qputenv("ASAN_OPTIONS", sanitizer);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     QFile calls(log);
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
