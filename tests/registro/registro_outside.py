@@ -63,7 +63,8 @@ def main():
         subprocess.run([fixture, klass], check=True, timeout=TIMEOUT)
         at_work = os.path.join(klass, "blu-marta")
         os.makedirs(at_work)
-        writer = subprocess.Popen([writer_bin, at_work, str(SESSIONS), "7"], stdout=subprocess.PIPE, text=True)
+        # A session every 50 ms: busier than any pupil, and still room for a reader between them.
+        writer = subprocess.Popen([writer_bin, at_work, str(SESSIONS), "7", "50"], stdout=subprocess.PIPE, text=True)
         d.processes.append(writer)
         check(writer.stdout.readline().strip() == "pronto", "the pupil at work did not start")
         before = prints(klass, at_work)
@@ -76,20 +77,26 @@ def main():
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         d.processes.append(register)
         app = d.application("registro")
-        window = d.window(app, "frame", "Registro della classe 3B")
+        window = d.wait("the register's window", lambda: d.window(app, "frame", "Registro della classe 3B"), timeout=90)
 
         # The class at a glance: every pupil a row (the one at work among them), the sentences.
+        # The table's cells as a reader goes through them, those scrolled out of sight too.
         def rows():
-            names = names_in(window, d.pyatspi, "table cell")
+            table = next((o for o in walk(window, d.pyatspi) if o.getRoleName() == "table"), None)
+            if table is None:
+                return None
+            names = [table.getChildAtIndex(i).name for i in range(table.childCount)]
             return names if all(p in names for p in PUPILS) and "Marta Blu" in names else None
-        d.wait("every pupil's row", rows)
+        if not d.wait("every pupil's row", rows, timeout=90, quiet=True):
+            raise Failure("not every pupil's row")
         labels = names_in(window, d.pyatspi, "label")
         check(any("Tabelline: 7 \u00d7 8 \u00e8 sbagliato da" in text for text in labels),
               "no sentence of what the class misses: %r" % labels)
 
         # A pupil's page: a double click on Anna's name opens her progress window.
-        anna = d.wait("Anna's cell", lambda: next(
-            (o for o in walk(window, d.pyatspi) if o.getRoleName() == "table cell" and o.name == "Anna Rossi"), None))
+        table = next(o for o in walk(window, d.pyatspi) if o.getRoleName() == "table")
+        anna = next(c for c in (table.getChildAtIndex(i) for i in range(table.childCount))
+                    if c.getRoleName() == "table cell" and c.name == "Anna Rossi")
         x, y, w, h = anna.queryComponent().getExtents(d.pyatspi.DESKTOP_COORDS)
         subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2",
                         "--delay", "60", "1"], env=d.env, check=True, timeout=TIMEOUT)

@@ -1,22 +1,25 @@
 // A pupil at work in a folder, for the register's tests: writes the pupil file, then records
 // COUNT sessions as the programs do, each with its ten answers of 7x8 (five right) in the
 // record of answers and its record appended to the results, and archives every STEP of them
-// as the launcher does, as fast as it can. Prints "pronto" once the pupil file is there.
-//   registro_writer FOLDER COUNT STEP
+// as the launcher does, as fast as it can or PAUSE milliseconds apart. Prints "pronto" once the
+// pupil file is there.
+//   registro_writer FOLDER COUNT STEP [PAUSE]
 #include "core/answers.h"
 #include "core/ioerror.h"
 #include "core/pupil.h"
 #include "core/results.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 4) return 2;
+    if (argc != 4 && argc != 5) return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const int count = std::atoi(argv[2]), step = std::atoi(argv[3]);
+    const int count = std::atoi(argv[2]), step = std::atoi(argv[3]), pause = argc == 5 ? std::atoi(argv[4]) : 0;
     try {
         WritePupilFile(folder, {"Marta Blu", "3B", ""});
         const QByteArray key = ResultsKey("Marta Blu");
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
             r.QuestionCount = 20;
             AppendResultRecord(folder, key, r);
             if (i % step == 0) ArchiveResults(folder, key);
+            if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
         }
     } catch (const IoError& e) {
         std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
