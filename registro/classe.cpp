@@ -146,8 +146,8 @@ QString ClassMisses::Sentence() const {
     for (size_t i = 0; i < facts.size(); ++i) {
         const auto& [fact, n] = facts[i];
         const QString who = n == 1 ? QStringLiteral("1 alunno") : QStringLiteral("%1 alunni").arg(n);
-        parts << (i == 0 ? QStringLiteral("%1 \u00E8 sbagliato da %2 su %3").arg(FactForTeacher(fact), who).arg(pupils)
-                         : QStringLiteral("%1 da %2").arg(FactForTeacher(fact)).arg(n));
+        parts << (i == 0 ? QStringLiteral("%1 \u00E8 sbagliato da %2 su %3").arg(FactForReading(fact), who).arg(pupils)
+                         : QStringLiteral("%1 da %2").arg(FactForReading(fact)).arg(n));
     }
     return program + QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + u'.';
 }

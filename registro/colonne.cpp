@@ -117,7 +117,7 @@ QString CellToolTip(const PupilRow& row, RegisterColumn column) {
         const std::vector<PupilFact> facts = FoldFacts(row.facts);
         for (const QString& shown : row.toPractise)
             for (const PupilFact& f : facts)
-                if (FactForTeacher(f.fact) == shown)
+                if (FactForReading(f.fact) == shown)
                     lines << QStringLiteral("%1: %2, %3, l'ultima %4")
                                  .arg(shown,
                                       f.answers == 1 ? QStringLiteral("1 volta") : QStringLiteral("%1 volte").arg(f.answers),

@@ -1,6 +1,7 @@
 #include "fatti.h"
 
-#include <QRegularExpression>
+#include "core/facts.h"
+
 #include <algorithm>
 #include <map>
 
@@ -13,30 +14,10 @@ std::optional<ProgramId> ProgramOfRecord(const QString& program) {
     return std::nullopt;
 }
 
-QString FactForTeacher(const QString& fact) {
-    static const QRegularExpression arithmetic(QStringLiteral("^(\\d+)([x:+-])(\\d+)$"));
-    static const QRegularExpression power(QStringLiteral("^([x:])(\\d+)$"));
-    if (const QRegularExpressionMatch m = arithmetic.match(fact); m.hasMatch()) {
-        const QChar op = m.captured(2).at(0);
-        const QString sign = op == u'x' ? QStringLiteral("\u00D7") : op == u'-' ? QStringLiteral("\u2212") : QString(op);
-        return m.captured(1) + u' ' + sign + u' ' + m.captured(3);
-    }
-    if (const QRegularExpressionMatch m = power.match(fact); m.hasMatch())
-        return (m.captured(1) == QLatin1String("x") ? QStringLiteral("\u00D7 ") : QStringLiteral(": ")) + m.captured(2);
-    const qsizetype arrow = fact.indexOf(u'>');
-    if (arrow > 0 && arrow + 1 < fact.size() && fact.count(u'>') == 1)
-        return fact.left(arrow).trimmed() + QStringLiteral(" \u2192 ") + fact.mid(arrow + 1).trimmed();
-    return fact;
-}
-
 std::optional<TimesCell> TimesCellOf(const QString& fact) {
-    static const QRegularExpression times(QStringLiteral("^(\\d{1,3})([x:])(\\d{1,3})$"));
-    const QRegularExpressionMatch m = times.match(fact);
-    if (!m.hasMatch()) return std::nullopt;
-    const int a = m.captured(1).toInt(), b = m.captured(3).toInt();
-    if (m.captured(2) == QLatin1String("x")) return TimesCell{a, b};
-    if (b == 0) return std::nullopt;
-    return TimesCell{b, a / b};
+    const ParsedFact p = ParseFact(fact);
+    if (p.kind != FactKind::Times && !(p.kind == FactKind::Division && p.b > 0)) return std::nullopt;
+    return TimesCell{p.Table(), p.Times()};
 }
 
 std::vector<PupilFact> FoldFacts(const std::vector<FactTotal>& totals, std::optional<ProgramId> program) {
@@ -73,7 +54,7 @@ QStringList FactsToPractise(const std::vector<FactTotal>& totals) {
     QStringList out;
     for (const PupilFact& f : candidates) {
         if (out.size() == FactsToPractiseShown) break;
-        out << FactForTeacher(f.fact);
+        out << FactForReading(f.fact);
     }
     return out;
 }

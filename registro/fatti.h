@@ -1,10 +1,11 @@
-// The facts of a pupil's record of answers as the register shows them: a fact in the words a
-// teacher reads ("7 × 8", "12 − 5"), its cell of the times tables, the facts a pupil missed
+// The facts of a pupil's record of answers as the register shows them (in the words of
+// FactForReading, "7 × 8", "12 − 5"): their cell of the times tables, the facts a pupil missed
 // at the last answer and the five to practise. Over the totals that the record of answers
 // keeps per fact, so that a class of pupils reads a few hundred rows each. QtCore only.
 #pragma once
 
 #include "core/answers.h"
+#include "core/facts.h"
 #include "progress.h"
 
 #include <QString>
@@ -14,10 +15,6 @@
 
 // The program whose sessions the record names "tab", "contarello", "quattro", "ulmo", "frazioni".
 std::optional<ProgramId> ProgramOfRecord(const QString& program);
-
-// "7x8" as "7 × 8", "56:7" as "56 : 7", "12-3" as "12 − 3", "7+5" as "7 + 5", "m>cm" as
-// "m → cm", "x100" as "× 100"; any other fact as it is written.
-QString FactForTeacher(const QString& fact);
 
 // The cell of the times tables a multiplication or a division belongs to: "7x8" is table 7
 // times 8, "56:7" and "59:7" (a quotient digit of a long division) table 7 times 8.

@@ -165,22 +165,19 @@ TEST_F(ClassFolder, WhatTheClassMissesIsSaidPerProgramAndOnTheTimesTables) {
               "6 \u00D7 7: chiesto a 3 alunni, sbagliato all'ultima risposta da 1: Luca Bianchi");
 }
 
-TEST(Facts, ReadAsATeacherWritesThemAndFallIntoTheirTimesTablesCell) {
-    const std::tuple<const char*, const char*, std::optional<TimesCell>> cases[] = {
-        {"7x8", "7 \u00D7 8", TimesCell{7, 8}},
-        {"56:7", "56 : 7", TimesCell{7, 8}},
-        {"59:7", "59 : 7", TimesCell{7, 8}},  // a long division's quotient digit
-        {"12-5", "12 \u2212 5", std::nullopt},
-        {"7+5", "7 + 5", std::nullopt},
-        {"x100", "\u00D7 100", std::nullopt},
-        {"m>cm", "m \u2192 cm", std::nullopt},
-        {"3/4 di 24", "3/4 di 24", std::nullopt},
-        {"5:0", "5 : 0", std::nullopt},
+TEST(Facts, TheTimesTablesFallIntoTheirCell) {
+    const std::pair<const char*, std::optional<TimesCell>> cases[] = {
+        {"7x8", TimesCell{7, 8}},
+        {"56:7", TimesCell{7, 8}},
+        {"59:7", TimesCell{7, 8}},  // a long division's quotient digit
+        {"12-5", std::nullopt},
+        {"7+5", std::nullopt},
+        {"x100", std::nullopt},
+        {"m>cm", std::nullopt},
+        {"3/4 di 24", std::nullopt},
+        {"5:0", std::nullopt},
     };
-    for (const auto& [fact, words, cell] : cases) {
-        EXPECT_EQ(FactForTeacher(fact), words) << fact;
-        EXPECT_EQ(TimesCellOf(fact), cell) << fact;
-    }
+    for (const auto& [fact, cell] : cases) EXPECT_EQ(TimesCellOf(fact), cell) << fact;
 }
 
 TEST_F(ClassFolder, CellsSayTheRowInWordsAndSortByTheirValue) {
