@@ -92,13 +92,7 @@ void TPRIMI2F::UpdateReview() {
     reviewRead_ = true;
     schedule_ = ReviewSchedule{};
     if (RadioGroup1->Count() < 3) return;
-    try {
-        if (PupilFileExists(ctx_.env.workDir))
-            schedule_ = PupilReviewSchedule(ctx_.env.workDir, ResultsKey(ReadPupilFile(ctx_.env.workDir).Line1),
-                                            ReviewSubject::Calculations);
-    } catch (const IoError&) {
-        // No pupil to read: no review, and the other kinds as ever.
-    }
+    schedule_ = CurrentPupilReviewSchedule(ctx_.env.workDir, ReviewSubject::Calculations);
     const bool due = schedule_.DueCount(QDateTime::currentMSecsSinceEpoch()) > 0;
     RadioGroup1->Button(2)->setEnabled(due);
     if (due && state_.StartInReview) RadioGroup1->SetItemIndex(2);

@@ -108,13 +108,7 @@ void Ttab2f::UpdateReview() {
     reviewRead_ = true;
     schedule_ = ReviewSchedule{};
     if (RadioGroup1->Count() < 3) return;
-    try {
-        if (PupilFileExists(ctx_.env.workDir))
-            schedule_ = PupilReviewSchedule(ctx_.env.workDir, ResultsKey(ReadPupilFile(ctx_.env.workDir).Line1),
-                                            ReviewSubject::Tables);
-    } catch (const IoError&) {
-        // No pupil to read: no review, and the other kinds as ever.
-    }
+    schedule_ = CurrentPupilReviewSchedule(ctx_.env.workDir, ReviewSubject::Tables);
     const bool due = schedule_.DueCount(QDateTime::currentMSecsSinceEpoch()) > 0;
     RadioGroup1->Button(2)->setEnabled(due);
     if (due && state_.StartInReview) RadioGroup1->SetItemIndex(2);

@@ -152,6 +152,18 @@ ReviewSchedule PupilReviewSchedule(const QString& workDir, const QByteArray& key
     return none;
 }
 
+ReviewSchedule CurrentPupilReviewSchedule(const QString& workDir, ReviewSubject subject) {
+    try {
+        if (PupilFileExists(workDir))
+            return PupilReviewSchedule(workDir, ResultsKey(ReadPupilFile(workDir).Line1), subject);
+    } catch (const IoError&) {
+        // No pupil to read: no review.
+    }
+    ReviewSchedule none;
+    none.subject = subject;
+    return none;
+}
+
 bool PupilHasAnswers(const QString& workDir) {
     try {
         if (!PupilFileExists(workDir)) return false;

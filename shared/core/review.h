@@ -83,6 +83,9 @@ ReviewSchedule ReadReviewSchedule(const AnswerDatabase& db, ReviewSubject subjec
 // The schedule of the pupil with this results key in the working directory: empty when the
 // pupil has no database yet or it cannot be read (the review is then simply not offered).
 ReviewSchedule PupilReviewSchedule(const QString& workDir, const QByteArray& key, ReviewSubject subject);
+// The schedule of the current pupil (of "alunno.att"): empty when there is no pupil, the pupil
+// file cannot be read, or the pupil has no readable record of answers.
+ReviewSchedule CurrentPupilReviewSchedule(const QString& workDir, ReviewSubject subject);
 // Whether the current pupil (of "alunno.att") has a record of answers at all: without one the
 // programs show no trace of the review. Only looks for the files.
 bool PupilHasAnswers(const QString& workDir);
