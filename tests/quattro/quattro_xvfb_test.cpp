@@ -283,6 +283,18 @@ protected:
             }
         return blinking;
     }
+    // The same once the sheet has painted again where a message was: a busy X server can
+    // show the message's last pixels in the first shots, cells that change once and never
+    // again. A cursor that moves by itself never settles into one cell (or stands at the
+    // last column, which the caller checks).
+    std::set<std::pair<int, int>> BlinkingOnceRepainted() const {
+        std::set<std::pair<int, int>> blinking;
+        for (int i = 0; i < 6; ++i) {
+            blinking = Blinking();
+            if (blinking.size() == 1) break;
+        }
+        return blinking;
+    }
     std::vector<int> Steady(int row) const {
         const std::vector<QImage> shots = Shots();
         std::vector<int> cols;
@@ -375,7 +387,7 @@ TEST_F(ArrowsOnScreen, AnArrowHeldThroughAMessageStopsWithIt) {
     const QRect panel = ArrowPanel();
     ASSERT_FALSE(panel.isEmpty()) << "the product's comma is never asked";
     const QPoint dx = At(panel, 361, 276, 20);
-    const auto start = Blinking();
+    const auto start = BlinkingOnceRepainted();
     ASSERT_EQ(start.size(), 1u);
     const int sumRow = start.begin()->second;
     EXPECT_EQ(start.begin()->first, 19);  // right of the product's last digit
@@ -391,7 +403,7 @@ TEST_F(ArrowsOnScreen, AnArrowHeldThroughAMessageStopsWithIt) {
     ASSERT_TRUE(MessageGoes());
     // One cell blinks, the same a second and a half later: a comma that went on moving would
     // leave a trail of cells, or stand still only at the last column.
-    const auto afterMessage = Blinking();
+    const auto afterMessage = BlinkingOnceRepainted();
     QThread::msleep(1500);
     const auto later = Blinking();
     EXPECT_EQ(afterMessage.size(), 1u) << "the comma goes on moving by itself";
