@@ -369,7 +369,7 @@ void Tlumetto1::Leggiadaltavocedomandeerisposte1Click(bool checked) {
 }
 
 void Tlumetto1::Help1Click() {
-    if (ctx_.help) ctx_.help->ShowTopic(QLatin1String(HelpFile), QStringLiteral("SHM_contents9999"));
+    if (ctx_.help) ctx_.help->ShowTopic(QLatin1String(HelpFile), QStringLiteral("SHM_contents9999"), this);
 }
 
 void Tlumetto1::informazionisulprogramma1Click() {

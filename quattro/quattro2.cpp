@@ -308,6 +308,9 @@ void TQUATTRO2F::showEvent(QShowEvent* e) {
 
 void TQUATTRO2F::FormShow() {
     sheet_.StartSession();
+    // The line shows nothing until the first check; a screen reader hears the score it will
+    // show from the moment the sheet opens.
+    if (scorepanel->Caption().isEmpty()) scorepanel->setAccessibleName(sheet_.ScoreText());
     if (QWidget* setup = SetupWindow()) setup->hide();
 }
 
@@ -449,7 +452,11 @@ QRect TQUATTRO2F::UsedCellsOnScreen() const {
     return {foglio->mapToGlobal(r.topLeft()), r.size()};
 }
 
-void TQUATTRO2F::ScoreChanged() { UpdateScore(); }
+void TQUATTRO2F::ScoreChanged() {
+    UpdateScore();
+    // From the first check on, the line's caption is its name (told as the name changes).
+    if (!scorepanel->accessibleName().isEmpty()) scorepanel->setAccessibleName(QString());
+}
 
 void TQUATTRO2F::FocusSheet() { foglio->setFocus(Qt::OtherFocusReason); }
 

@@ -59,6 +59,10 @@ public:
         setObjectName(QStringLiteral("KeysBack"));
         window->installEventFilter(this);
     }
+    void SetTarget(QWidget* to) {
+        to_ = to;
+        fixed_ = true;
+    }
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Show && !fixed_) {
             QWidget* active = QApplication::activeWindow();
@@ -103,7 +107,10 @@ void InstallSuiteAccessibility() {
 }
 
 void GiveKeysBackOnHide(QWidget* window, QWidget* to) {
-    if (window->findChild<QObject*>(QStringLiteral("KeysBack"), Qt::FindDirectChildrenOnly)) return;
+    if (QObject* back = window->findChild<QObject*>(QStringLiteral("KeysBack"), Qt::FindDirectChildrenOnly)) {
+        if (to) static_cast<KeysBack*>(back)->SetTarget(to);
+        return;
+    }
     new KeysBack(window, to);
 }
 

@@ -39,6 +39,7 @@ public:
 
 // When window hides, the window that had the keys before it showed gets them back (or to,
 // when given): without a window manager to do it, a keyboard would be left typing nowhere.
+// Called again with a to, the keys go back to that window from then on.
 void GiveKeysBackOnHide(QWidget* window, QWidget* to = nullptr);
 
 // Tells assistive technology that the accessible name of w changed (a text drawn by hand

@@ -30,10 +30,11 @@ public:
 // Opens a topic of a help file ("vd0help.hlp" topics 9..13, "lm2.hlp" topic 1,
 // "SHM_contents9999", the progress window's "andamento", the worksheets' "schede" and the
 // class register's "registro") in the suite's own help window.
+// from: the window it is opened from, which gets the keys back when the help closes.
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
-    virtual void ShowTopic(const QString& helpFile, const QString& topic) = 0;
+    virtual void ShowTopic(const QString& helpFile, const QString& topic, QWidget* from) = 0;
 };
 
 struct AppContext {

@@ -62,7 +62,10 @@ void HelpWindow::Build() {
     connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { current_ = url.fileName(); });
 }
 
-void HelpWindow::ShowTopic(const QString& helpFile, const QString& topic) {
+void HelpWindow::ShowTopic(const QString& helpFile, const QString& topic, QWidget* from) {
+    // The window it was opened from this time gets the keys back, whichever had them when the
+    // help first showed, and whether or not it was the active one.
+    if (from) GiveKeysBackOnHide(this, from->window());
     ShowPage(HelpPageFor(helpFile, topic));
 }
 
@@ -92,7 +95,7 @@ void HelpWindow::ShowPage(const QString& page) {
 void InstallHelpKey(QWidget* window, AppContext& ctx, const QString& helpFile, const QString& topic) {
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
     key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, window, [&ctx, helpFile, topic] {
-        if (ctx.help) ctx.help->ShowTopic(helpFile, topic);
+    QObject::connect(key, &QShortcut::activated, window, [&ctx, window, helpFile, topic] {
+        if (ctx.help) ctx.help->ShowTopic(helpFile, topic, window);
     });
 }

@@ -19,7 +19,8 @@ class HelpWindow : public QWidget, public HelpViewer {
     Q_OBJECT
 public:
     explicit HelpWindow(const QString& helpDir, QWidget* parent = nullptr);
-    void ShowTopic(const QString& helpFile, const QString& topic) override;
+    void ShowTopic(const QString& helpFile, const QString& topic, QWidget* from) override;
+    void ShowTopic(const QString& helpFile, const QString& topic) { ShowTopic(helpFile, topic, nullptr); }
     // Shows a page of the help folder, or a short note when it is not installed.
     void ShowPage(const QString& page);
     QString CurrentPage() const { return current_; }

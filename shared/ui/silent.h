@@ -37,5 +37,5 @@ public:
 
 class SilentHelp : public HelpViewer {
 public:
-    void ShowTopic(const QString&, const QString&) override {}
+    void ShowTopic(const QString&, const QString&, QWidget*) override {}
 };

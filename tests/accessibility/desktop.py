@@ -119,6 +119,20 @@ class Desktop:
         subprocess.run(["xdotool", "key", "--delay", "80"] + list(keys), env=self.env, check=True, timeout=TIMEOUT)
         self.pump(0.3)
 
+    def focus_window(self, title):
+        """Gives the keys to the showing window of that title (a regular expression), as a window
+        manager does when one goes back to a window with Alt+Tab."""
+        def run(*args):
+            return subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True,
+                                  timeout=TIMEOUT).stdout
+        names = {}
+        for window in run("search", "--onlyvisible", "--name", ".*").split():
+            names[window] = run("getwindowname", window).rstrip("\n")
+        found = [window for window, name in names.items() if re.search(title, name)]
+        check(len(found) == 1, "the windows called %r: %r of %r" % (title, found, names))
+        subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], env=self.env, check=True, timeout=TIMEOUT)
+        self.pump(0.3)
+
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "80", text], env=self.env, check=True, timeout=TIMEOUT)
         self.pump(0.3)

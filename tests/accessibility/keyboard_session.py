@@ -429,12 +429,19 @@ def run_quattro(s):
                                  ((4, 18), italian(b % 10)), ((4, 20), "uguale"), ((0, 0), "vuota")):
         name = table.getAccessibleAt(row, col).name
         check(name == "riga %d, colonna %d, %s" % (row + 1, col + 1, expected), "the cell reads %r" % name)
+    # The score line shows nothing before the first check; a reader hears the score all the
+    # same, then the line's own words as they change.
+    score = [o for o in walk(window, s.a11y) if o.getRoleName() == "status bar"]
+    check([o.name for o in score] == ["Totale calcoli: 0 - esatti: 0 - operazioni completate: 0"],
+          "the score line reads %r" % [o.name for o in score])
     # The cursor's cell is the focus, told as it moves; each digit typed is told in its cell.
     d.wait("the units' cell as the focus", lambda: ("table cell", "riga 7, colonna 19, vuota") in d.focus_moves())
     total = a + b
     d.type(str(total % 10))
     d.wait("the units digit in its cell",
            lambda: "riga 7, colonna 19, " + italian(total % 10) in d.changed_names("table cell"))
+    d.wait("the score after the first digit", lambda: "Totale calcoli: 1 - esatti: 1 - operazioni completate: 0"
+           in d.changed_names("status bar"))
     d.wait("the tens' cell as the focus", lambda: ("table cell", "riga 7, colonna 17, vuota") in d.focus_moves())
     d.type(str(total // 10))
     # The row done, the next exercise comes as the sheet's new name.
@@ -508,9 +515,23 @@ def run_lumetto(s):
     check({"Stampa i risultati", "Cancella i risultati", "FINE"} <= set(names), "the viewer shows %r" % names)
     close_with_escape(viewer, "the viewer")
 
+    # F1 opens the help. Left open, the pupil goes back to the launcher (as Alt+Tab does) and
+    # opens the progress window, whose F1 brings up the same help: when it closes, the keys
+    # are the progress window's, the one it was last opened from.
+    d.keys("F1")
+    help_window = d.window(app, "frame", "Guida di Vindolo")
+    d.wait("the help active", lambda: help_window.getState().contains(a11y.STATE_ACTIVE))
+    d.focus_window("^ *Anna Rossi")
+    s.expect_focus(app, "Risultati", "the launcher, the help left open")
+
     # The progress window: the table of the exercises, Return on a row shows it alone.
     progress = open_from_menu("Andamento dei risultati", "Andamento dei risultati")
     s.tab_to(app, "Esercizi")
+    d.keys("F1")
+    d.wait("the help over the progress window", lambda: help_window.getState().contains(a11y.STATE_ACTIVE))
+    d.keys("Escape")
+    d.wait("the help to close", lambda: not help_window.getState().contains(a11y.STATE_SHOWING))
+    s.expect_focus(app, "Esercizi", "the progress window after the help")
     table = s.d.focused(app)
     check(table.getRoleName() == "table" and table.queryTable().nRows == 2,
           "the progress table is a %s of %d rows" % (table.getRoleName(), table.queryTable().nRows))

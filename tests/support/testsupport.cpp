@@ -62,7 +62,7 @@ void RecordingErrorBox::Show(QWidget*, const IoError& error) {
 
 void RecordingErrorBox::ShowInputError(QWidget*, const QString& message) { shown.push_back(message.toStdString()); }
 
-void RecordingHelp::ShowTopic(const QString& helpFile, const QString& topic) {
+void RecordingHelp::ShowTopic(const QString& helpFile, const QString& topic, QWidget*) {
     topics.push_back(helpFile.toStdString() + "#" + topic.toStdString());
 }
 

@@ -81,7 +81,7 @@ public:
 
 class RecordingHelp : public HelpViewer {
 public:
-    void ShowTopic(const QString& helpFile, const QString& topic) override;
+    void ShowTopic(const QString& helpFile, const QString& topic, QWidget* from) override;
     std::vector<std::string> topics;  // "file#topic"
 };
 
