@@ -1,10 +1,12 @@
 #include "saperepagina.h"
 
 #include "core/facts.h"
+#include "sapereaccess.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTextOption>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -125,6 +128,8 @@ void DrawGrid(QPainter* p, const FactGrid& g, const QPointF& at, const GridSize&
 
 }  // namespace
 
+QString ColumnMissMark() { return QStringLiteral("sbagliata anche nelle operazioni in colonna"); }
+
 QColor SurenessColor(Sureness s) {
     switch (s) {
     case Sureness::Sure: return QColor(0xc8, 0xec, 0xb8);
@@ -236,7 +241,7 @@ double DrawKnowledgeLegend(QPainter* p, double width, const QFont& font) {
                           {Sureness::Slow, false, SurenessName(Sureness::Slow)},
                           {Sureness::Wrong, false, SurenessName(Sureness::Wrong)},
                           {Sureness::Never, false, SurenessName(Sureness::Never)},
-                          {Sureness::Never, true, QStringLiteral("sbagliata anche nelle operazioni in colonna")}};
+                          {Sureness::Never, true, ColumnMissMark()}};
     double x = 0, y = 0;
     for (const Item& i : items) {
         const double wide = box + space + fm.horizontalAdvance(i.text) + space * 3;
@@ -258,31 +263,126 @@ double DrawKnowledgeLegend(QPainter* p, double width, const QFont& font) {
 // ---- The chart
 
 KnowledgeChart::KnowledgeChart(QWidget* parent) : QWidget(parent) {
+    // Before the name is set, which makes the interface Qt then keeps.
+    InstallKnowledgeAccessibility();
     setObjectName(QStringLiteral("Caselle1"));
     setAccessibleName(QStringLiteral("Caselle dei calcoli"));
+    setAccessibleDescription(QStringLiteral("Con le frecce da un calcolo all'altro; "
+                                            "con Pagina gi\u00F9 e Pagina su alla griglia dopo e a quella prima"));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void KnowledgeChart::SetKnowledge(const Knowledge* k) {
+    // The knowledge shown before may be gone already: the keyboard's fact is known by name.
+    const QString onGrid = onGrid_, onFact = onFact_;
     k_ = k;
+    grids_.clear();
+    steps_.clear();
+    current_ = {};
+    if (k_)
+        for (const ProgramKnowledge& pk : k_->programs) {
+            for (const FactGrid& g : pk.grids)
+                if (!g.cells.empty()) grids_.push_back(&g);
+            for (const StepLine& l : pk.steps) steps_ << OperationName(l.operation) + QStringLiteral(": ") + l.Text();
+        }
+    if (!grids_.empty()) current_.grid = 0;
+    // The keyboard stays on the same fact when it is still shown.
+    for (int g = 0; g < Grids(); ++g) {
+        if (GridAt(g).title != onGrid) continue;
+        for (int r = 0; r < GridAt(g).rows.size(); ++r)
+            for (int c = 0; c < GridAt(g).columns.size(); ++c)
+                if (GridAt(g).At(r, c).name == onFact) current_ = {g, r, c};
+    }
+    Remember();
+    // Tab stops here only when there is a cell to be on.
+    setFocusPolicy(grids_.empty() ? Qt::NoFocus : Qt::StrongFocus);
     Measure();
     update();
-    // The cells are drawn by hand: a screen reader hears each grid counted by its colours.
-    QStringList grids;
-    if (k_)
-        for (const ProgramKnowledge& pk : k_->programs)
-            for (const FactGrid& g : pk.grids) {
-                int counts[4] = {};
-                for (const FactCell& c : g.cells) ++counts[static_cast<int>(c.sure)];
-                grids << QStringLiteral("%1: sa bene %2, esatte ma lente %3, sbagliate di recente %4, mai chieste %5")
-                             .arg(g.title)
-                             .arg(counts[static_cast<int>(Sureness::Sure)])
-                             .arg(counts[static_cast<int>(Sureness::Slow)])
-                             .arg(counts[static_cast<int>(Sureness::Wrong)])
-                             .arg(counts[static_cast<int>(Sureness::Never)]);
-            }
-    setAccessibleDescription(grids.join(QStringLiteral("; ")));
+    NotifyKnowledgeChanged(this);
+}
+
+QRectF KnowledgeChart::CellRect(int grid, int row, int column) const {
+    if (grid < 0 || grid >= Grids()) return {};
+    const FactGrid& g = GridAt(grid);
+    if (row < 0 || row >= g.rows.size() || column < 0 || column >= g.columns.size()) return {};
+    const size_t at = firstHit_[static_cast<size_t>(grid)] + static_cast<size_t>(row * g.columns.size() + column);
+    return at < hits_.size() ? hits_[at].rect : QRectF();
+}
+
+void KnowledgeChart::SetCurrent(Place at) {
+    if (at.grid < 0 || at.grid >= Grids()) return;
+    const FactGrid& g = GridAt(at.grid);
+    at.row = std::clamp(at.row, 0, static_cast<int>(g.rows.size()) - 1);
+    at.column = std::clamp(at.column, 0, static_cast<int>(g.columns.size()) - 1);
+    if (at.grid == current_.grid && at.row == current_.row && at.column == current_.column) return;
+    update(CellRect(current_.grid, current_.row, current_.column).toAlignedRect().adjusted(-4, -4, 4, 4));
+    current_ = at;
+    Remember();
+    const QRectF r = CellRect(at.grid, at.row, at.column);
+    update(r.toAlignedRect().adjusted(-4, -4, 4, 4));
+    // Scrolled into view within the page's scroll area.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureVisible(static_cast<int>(r.center().x()), static_cast<int>(r.center().y()),
+                                static_cast<int>(r.width()), static_cast<int>(r.height()));
+            break;
+        }
+    NotifyCurrentFact(this);
+}
+
+void KnowledgeChart::Remember() {
+    onGrid_ = current_.grid >= 0 ? GridAt(current_.grid).title : QString();
+    onFact_ = current_.grid >= 0 ? GridAt(current_.grid).At(current_.row, current_.column).name : QString();
+}
+
+void KnowledgeChart::keyPressEvent(QKeyEvent* e) {
+    if (current_.grid < 0 || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    Place at = current_;
+    const int columns = static_cast<int>(GridAt(at.grid).columns.size());
+    switch (e->key()) {
+    case Qt::Key_Left: --at.column; break;
+    case Qt::Key_Right: ++at.column; break;
+    case Qt::Key_Up: --at.row; break;
+    case Qt::Key_Down: ++at.row; break;
+    case Qt::Key_Home: at.column = 0; break;
+    case Qt::Key_End: at.column = columns - 1; break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        at.grid += e->key() == Qt::Key_PageDown ? 1 : -1;
+        if (at.grid < 0 || at.grid >= Grids()) {
+            // Past the last grid, the end of the chart (quattro's lines); before the first, its top.
+            for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                    area->ensureVisible(0, at.grid < 0 ? 0 : height() - 1, 0, 0);
+                    break;
+                }
+            e->accept();
+            return;
+        }
+        // The same row and column, where the other grid has them.
+        break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+    SetCurrent(at);
+}
+
+void KnowledgeChart::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+    // The cell is told as the focus after the chart itself, which Qt tells once this handler
+    // is over.
+    QTimer::singleShot(0, this, [this] { NotifyCurrentFact(this); });
+}
+
+void KnowledgeChart::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 int KnowledgeChart::heightForWidth(int w) const {
@@ -294,6 +394,13 @@ QSize KnowledgeChart::sizeHint() const { return QSize(width(), heightForWidth(wi
 void KnowledgeChart::Measure() {
     hits_.clear();
     const int h = k_ ? static_cast<int>(std::ceil(DrawKnowledge(nullptr, *k_, width(), font(), &hits_))) : 0;
+    // The cells come grid after grid, as the grids are drawn.
+    firstHit_.clear();
+    size_t first = 0;
+    for (const FactGrid* g : grids_) {
+        firstHit_.push_back(first);
+        first += g->cells.size();
+    }
     if (minimumHeight() != h) setMinimumHeight(h);
 }
 
@@ -325,6 +432,16 @@ void KnowledgeChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     DrawKnowledge(&p, *k_, width(), font());
+    // The keyboard's cell, while the chart has the keys: a black frame lined in white, which
+    // shows on every colour of cell.
+    if (!hasFocus()) return;
+    const QRectF r = CellRect(current_.grid, current_.row, current_.column);
+    if (r.isEmpty()) return;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawRect(r.adjusted(-1.5, -1.5, 1.5, 1.5));
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void KnowledgeChart::resizeEvent(QResizeEvent* e) {
@@ -388,6 +505,9 @@ KnowledgePage::KnowledgePage(int fontPixels, QWidget* parent) : QWidget(parent) 
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The chart inside takes the keys and scrolls its cell into view: the area is no stop of
+    // Tab of its own.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     Caselle1_ = new KnowledgeChart;
     scroll_->setWidget(Caselle1_);
     layout->addWidget(scroll_, 1);

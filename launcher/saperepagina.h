@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -28,13 +29,31 @@ double DrawKnowledge(QPainter* p, const Knowledge& k, double width, const QFont&
 double DrawKnowledgeLegend(QPainter* p, double width, const QFont& font);
 // The fill of a cell and the mark drawn over it.
 QColor SurenessColor(Sureness s);
+// What the black corner of a cell says: "sbagliata anche nelle operazioni in colonna".
+QString ColumnMissMark();
 
 // The grids as a widget: as tall as its width needs, the history of a cell under the pointer.
+// From the keyboard it takes the focus with Tab; the arrows move a marked cell within a grid,
+// Home and End to the ends of its row, Page Down and Page Up to the next and the previous grid,
+// and a screen reader hears each cell as the focus (sapereaccess).
 class KnowledgeChart : public QWidget {
     Q_OBJECT
 public:
     explicit KnowledgeChart(QWidget* parent = nullptr);
     void SetKnowledge(const Knowledge* k);
+    const Knowledge* Shown() const { return k_; }
+
+    // The grids drawn, in the page's order, and quattro's lines of kinds of step as written.
+    int Grids() const { return static_cast<int>(grids_.size()); }
+    const FactGrid& GridAt(int grid) const { return *grids_[static_cast<size_t>(grid)]; }
+    const QStringList& StepTexts() const { return steps_; }
+    QRectF CellRect(int grid, int row, int column) const;
+    // The cell the keyboard is on; grid -1 with no grid shown.
+    struct Place {
+        int grid = -1, row = 0, column = 0;
+    };
+    Place Current() const { return current_; }
+    void SetCurrent(Place at);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override;
     QSize sizeHint() const override;
@@ -47,11 +66,20 @@ protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void Measure();
+    void Remember();
     const Knowledge* k_ = nullptr;
     std::vector<KnowledgeHit> hits_;
+    std::vector<const FactGrid*> grids_;
+    std::vector<size_t> firstHit_;  // each grid's first cell among hits_
+    QStringList steps_;
+    Place current_;
+    QString onGrid_, onFact_;  // the grid's title and the fact of current_
 };
 
 class KnowledgePage : public QWidget {

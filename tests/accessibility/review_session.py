@@ -2,7 +2,7 @@
 """A review of the times tables as the pupil works it, from the outside: the installed programs
 on a desktop of the test's own (desktop.py), with keys sent through the X server.
 
-  review_session.py BIN_DIR HELP_DIR ANSWERS_HELPER
+  review_session.py BIN_DIR HELP_DIR ANSWERS_HELPER [page]
 
 The pupil's record of answers is made before the suite starts: the programs' own writer
 (answers_helper log) records 7 x 8 answered well twice and then missed, and a division missed
@@ -10,6 +10,10 @@ an hour earlier is added beside it. The launcher then says under the pupil's nam
 tables are due; tab's setup window offers the review, which the arrows choose; the review asks
 the division first (the most overdue), then 7 x 8; the division, missed, comes back three
 questions later; the session is recorded with the review's code.
+
+With page, the same record (and 3 x 4 quick, 6 x 7 slow) is read on the progress window's
+page of what the pupil knows, as a screen reader reads it: its grid of the tables a table whose
+cells say their fact and how sure the pupil is, the cell the arrows move to told as the focus.
 """
 
 import os
@@ -22,13 +26,14 @@ import traceback
 sys.dont_write_bytecode = True  # nothing written into the source tree
 
 from desktop import Desktop, Failure, check, walk
-from keyboard_session import Session, numbers_in
+from keyboard_session import Session, numbers_in, results_record
 
 REVIEW = "ripasso delle tabelline da ripassare"
 
 
-def make_record(install, helper):
-    """7x8 right, right, wrong through the programs' writer; 56:8 wrong an hour ago."""
+def make_record(install, helper, more=()):
+    """7x8 right, right, wrong through the programs' writer; 56:8 wrong an hour ago; more:
+    (fact, ms) answered right."""
     with open(os.path.join(install, "alunno.att"), "wb") as f:
         f.write(b"Anna Rossi\r\nIII B\r\nManzoni\r\n")
     out = subprocess.run([helper, "log", install, "tab", "3"], capture_output=True, text=True, timeout=60).stdout
@@ -40,6 +45,10 @@ def make_record(install, helper):
                              " ('tab', 'TABL:_2_9-15', 0, 'Anna Rossi', ?)", (at,)).lastrowid
         db.execute("INSERT INTO answers (session, answered_at, step, fact, typed, expected, correct, attempt, ms,"
                    " timed_out) VALUES (?, ?, 'answer', '56:8', '6', '7', 0, 1, 3000, 0)", (session, at))
+        for i, (fact, ms) in enumerate(more):
+            db.execute("INSERT INTO answers (session, answered_at, step, fact, typed, expected, correct, attempt,"
+                       " ms, timed_out) VALUES (?, ?, 'answer', ?, '1', '1', 1, 1, ?, 0)",
+                       (session, at + 1000 * (i + 1), fact, ms))
     db.close()
     # The launcher asks the pupil's name again, as on a first start: the same key.
     os.remove(os.path.join(install, "alunno.att"))
@@ -95,7 +104,68 @@ def run(s, helper):
     return s.recorded_one("TABLR_2_9-0", right=3, count=4)
 
 
+def run_page(s, helper):
+    d = s.d
+    a11y = s.a11y
+    make_record(s.install, helper, more=[("3x4", 1000), ("6x7", 9000), ("6x7", 9000)])
+    with open(os.path.join(s.install, "alunno.att"), "wb") as f:
+        f.write(b"Anna Rossi\r\nIII B\r\nManzoni\r\n")
+    with open(os.path.join(s.install, "Anna_Ros.rs1"), "wb") as f:
+        f.write(results_record("01/12/26", "TABLX_2_9-15", 2, 3))
+    d.start(os.path.join(s.install, "lumetto"), s.install)
+    app = d.application("lumetto")
+    d.window(app, "frame", "Vindolo")
+    d.listen()
+    s.expect_focus(app, "Esercizi", "the launcher's first button")
+    s.move_focus("Tab")
+    s.expect_focus(app, "Risultati", "Tab to the results")
+    d.keys("Return")
+    d.wait("the results menu", lambda: d.focus_moves() and d.focus_moves()[-1][0] == "menu item")
+    for _ in range(8):
+        if d.focus_moves()[-1] == ("menu item", "Andamento dei risultati"):
+            break
+        s.move_focus("Down")
+    d.keys("Return")
+    progress = d.window(app, "frame", "Andamento dei risultati")
+    # The next page with Control and Tab; Tab then goes to its grids.
+    s.tab_to(app, "Esercizi")
+    d.keys("ctrl+Tab")
+    d.wait("the page of what the pupil knows", lambda: next(
+        (o for o in walk(progress, a11y) if o.name == "Caselle dei calcoli"), None))
+    s.tab_to(app, "Caselle dei calcoli")
+    s.expect_named(progress)
+    chart = d.focused(app)
+    grids = d.wait("the grids", lambda: [chart.getChildAtIndex(i) for i in range(chart.childCount)
+                                        if chart.getChildAtIndex(i).getRoleName() == "table"])
+    check([g.name for g in grids] == ["Tabelline"], "the grids are %r" % [g.name for g in grids])
+    table = grids[0].queryTable()
+    check((table.nRows, table.nColumns) == (6, 11), "the tables' grid has %d rows, %d columns" % (table.nRows, table.nColumns))
+    check((table.getRowDescription(4), table.getColumnDescription(8)) == ("tabellina 7", "per 8"),
+          "the grid heads 7 x 8 as %r" % [table.getRowDescription(4), table.getColumnDescription(8)])
+    for (row, column), name in (((0, 0), "3 \u00D7 0, mai chiesta"), ((0, 4), "3 \u00D7 4, sa bene (esatta e rapida)"),
+                                ((3, 7), "6 \u00D7 7, esatta ma lenta, da ripassare"),
+                                ((4, 8), "7 \u00D7 8, sbagliata di recente, da ripassare"),
+                                ((5, 7), "8 \u00D7 7, sbagliata di recente, da ripassare")):
+        cell = table.getAccessibleAt(row, column)
+        check(cell.name == name and cell.getRoleName() == "table cell", "the cell reads %r, not %r" % (cell.name, name))
+    history = table.getAccessibleAt(4, 8).description
+    check(history.startswith("7 \u00D7 8: 3 volte, 2 esatte, l'ultima sbagliata"), "7 x 8's history reads %r" % history)
+    # The first cell is the focus as the grids take the keys; the arrows move it, each move told.
+    d.wait("the first cell as the focus", lambda: ("table cell", "3 \u00D7 0, mai chiesta") in d.focus_moves())
+    for key in ["Down"] * 4 + ["Right"] * 8:
+        s.move_focus(key)
+    check(d.focus_moves()[-1] == ("table cell", "7 \u00D7 8, sbagliata di recente, da ripassare"),
+          "the arrows came to %r" % (d.focus_moves()[-1],))
+    s.move_focus("End")
+    check(d.focus_moves()[-1] == ("table cell", "7 \u00D7 10, mai chiesta"), "End came to %r" % (d.focus_moves()[-1],))
+    check(table.getAccessibleAt(4, 10).getState().contains(a11y.STATE_FOCUSED), "the cell of the focus is not focused")
+    d.keys("Escape")
+    d.wait("the progress window to close", lambda: not progress.getState().contains(a11y.STATE_SHOWING))
+    return None
+
+
 def main():
+    mode = sys.argv[4] if len(sys.argv) > 4 else "review"
     bin_dir, help_dir, helper = sys.argv[1:4]
     d = Desktop()
     try:
@@ -107,8 +177,11 @@ def main():
         os.symlink(help_dir, os.path.join(install, "help"))
         with open(os.path.join(install, "lm1.ini"), "wb") as f:
             f.write(bytes(12 * 80))
-        code, right, count = run(Session(d, install, "tab"), helper)
-        print("recorded: %s, %d right of %d" % (code, right, count))
+        if mode == "page":
+            run_page(Session(d, install, "lumetto"), helper)
+        else:
+            code, right, count = run(Session(d, install, "tab"), helper)
+            print("recorded: %s, %d right of %d" % (code, right, count))
     except Failure as e:
         traceback.print_exc()
         print("FAILED:", e)

@@ -6,6 +6,7 @@
 #include "sapere_fixture.h"
 #include "saperepagina.h"
 
+#include <QAccessible>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateTime>
@@ -544,12 +545,16 @@ TEST_F(AndamentoSapere, ThePageShowsTheFactsToPractiseAndEachCellsHistory) {
     EXPECT_EQ(chart->TextAt(cell.center().toPoint()),
               QString::fromUtf8("7 × 8: 5 volte, 3 esatte, l'ultima sbagliata, in media 6 s"));
     EXPECT_TRUE(chart->TextAt(QPoint(0, 0)).isEmpty());
-    // For a screen reader, each grid counted by its colours: the times tables are 3 x 11.
-    EXPECT_TRUE(chart->accessibleDescription().startsWith(QString::fromUtf8(
-        "Addizioni: sa bene 1, esatte ma lente 0, sbagliate di recente 1, mai chieste 78; ")))
-        << chart->accessibleDescription().toStdString();
-    EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8(
-        "Tabelline: sa bene 1, esatte ma lente 1, sbagliate di recente 2, mai chieste 29")));
+    // For a screen reader, each grid a table described by its colours: the times tables are 3 x 11.
+    QAccessibleInterface* grids = QAccessible::queryAccessibleInterface(chart);
+    ASSERT_NE(grids, nullptr);
+    QStringList described;
+    for (int i = 0; i < grids->childCount(); ++i)
+        if (grids->child(i)->role() == QAccessible::Table)
+            described << grids->child(i)->text(QAccessible::Name) + QStringLiteral(": ") + grids->child(i)->text(QAccessible::Description);
+    EXPECT_EQ(described.value(0), QString::fromUtf8("Addizioni: sa bene 1, esatte ma lente 0, sbagliate di recente 1, mai chieste 78"));
+    EXPECT_TRUE(described.contains(QString::fromUtf8("Tabelline: sa bene 1, esatte ma lente 1, sbagliate di recente 2, mai chieste 29")))
+        << described.join(u'\n').toStdString();
     // Every grid is within the page's width.
     EXPECT_LE(chart->width(), page->width());
 

@@ -12,7 +12,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
@@ -158,6 +160,28 @@ ShotScene printed("launcher-sapere-stampa", [](Shot& shot) {
     Open(shot, printers, [&](QWidget* window) {
         if (auto* print = window->findChild<QPushButton*>(QStringLiteral("stampabtn"))) print->click();
         std::printf("%s\n", qPrintable(pdf));
+    });
+});
+
+// The grids worked from the keyboard: the chart has the keys, its marked cell moved with the
+// arrows five rows down and right to the last column of the additions, 5 + 8.
+ShotScene keys("launcher-sapere-tasti", [](Shot& shot) {
+    WriteMonth(QDir(shot.ctx.env.workDir).filePath(QStringLiteral("Giulia_R.risposte.db")));
+    NoPrinter printers;
+    Open(shot, printers, [&](QWidget* window) {
+        auto* chart = window->findChild<QWidget*>(QStringLiteral("Caselle1"));
+        if (!chart) return;
+        chart->setFocus(Qt::TabFocusReason);
+        auto press = [&](Qt::Key key, int times) {
+            for (int i = 0; i < times; ++i) {
+                QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(chart, &down);
+            }
+        };
+        press(Qt::Key_Down, 5);
+        press(Qt::Key_Right, 8);
+        Shot::Wait(30);
+        shot.Save(window, QStringLiteral("andamentof-sapere-tasti"));
     });
 });
 
