@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QWindow>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -298,8 +297,9 @@ QString FactCellName(const FactCell& cell, bool due) {
 void InstallKnowledgeAccessibility() { RegisterAccessible<KnowledgeChart, ChartAccessible>(); }
 
 void NotifyKnowledgeChanged(KnowledgeChart* chart) {
-    if (!QAccessible::isActive()) return;
+    // The old cells go even with no reader listening now: one that comes later reads the new.
     if (auto* iface = dynamic_cast<ChartAccessible*>(QAccessible::queryAccessibleInterface(chart))) iface->Forget();
+    if (!QAccessible::isActive()) return;
     QAccessibleEvent event(chart, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
 }

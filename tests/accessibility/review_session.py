@@ -11,9 +11,10 @@ tables are due; tab's setup window offers the review, which the arrows choose; t
 the division first (the most overdue), then 7 x 8; the division, missed, comes back three
 questions later; the session is recorded with the review's code.
 
-With page, the same record (and 3 x 4 quick, 6 x 7 slow) is read on the progress window's
-page of what the pupil knows, as a screen reader reads it: its grid of the tables a table whose
-cells say their fact and how sure the pupil is, the cell the arrows move to told as the focus.
+With page, the same record (and 3 x 4 quick, 6 x 7 slow, contarello's 2 + 3) is read on the
+progress window's page of what the pupil knows, as a screen reader reads it: its grids tables
+whose cells say their fact and how sure the pupil is, the cell the keys move to told as the
+focus.
 """
 
 import os
@@ -33,7 +34,7 @@ REVIEW = "ripasso delle tabelline da ripassare"
 
 def make_record(install, helper, more=()):
     """7x8 right, right, wrong through the programs' writer; 56:8 wrong an hour ago; more:
-    (fact, ms) answered right."""
+    (program, fact, ms) answered right, in a session of that program."""
     with open(os.path.join(install, "alunno.att"), "wb") as f:
         f.write(b"Anna Rossi\r\nIII B\r\nManzoni\r\n")
     out = subprocess.run([helper, "log", install, "tab", "3"], capture_output=True, text=True, timeout=60).stdout
@@ -45,10 +46,15 @@ def make_record(install, helper, more=()):
                              " ('tab', 'TABL:_2_9-15', 0, 'Anna Rossi', ?)", (at,)).lastrowid
         db.execute("INSERT INTO answers (session, answered_at, step, fact, typed, expected, correct, attempt, ms,"
                    " timed_out) VALUES (?, ?, 'answer', '56:8', '6', '7', 0, 1, 3000, 0)", (session, at))
-        for i, (fact, ms) in enumerate(more):
+        sessions = {"tab": session}
+        for i, (program, fact, ms) in enumerate(more):
+            if program not in sessions:
+                sessions[program] = db.execute(
+                    "INSERT INTO sessions (program, code, level, pupil, started_at) VALUES"
+                    " (?, 'CONTAR+2_10', 2, 'Anna Rossi', ?)", (program, at)).lastrowid
             db.execute("INSERT INTO answers (session, answered_at, step, fact, typed, expected, correct, attempt,"
                        " ms, timed_out) VALUES (?, ?, 'answer', ?, '1', '1', 1, 1, ?, 0)",
-                       (session, at + 1000 * (i + 1), fact, ms))
+                       (sessions[program], at + 1000 * (i + 1), fact, ms))
     db.close()
     # The launcher asks the pupil's name again, as on a first start: the same key.
     os.remove(os.path.join(install, "alunno.att"))
@@ -107,7 +113,8 @@ def run(s, helper):
 def run_page(s, helper):
     d = s.d
     a11y = s.a11y
-    make_record(s.install, helper, more=[("3x4", 1000), ("6x7", 9000), ("6x7", 9000)])
+    make_record(s.install, helper, more=[("tab", "3x4", 1000), ("tab", "6x7", 9000), ("tab", "6x7", 9000),
+                                         ("contarello", "2+3", 1000)])
     with open(os.path.join(s.install, "alunno.att"), "wb") as f:
         f.write(b"Anna Rossi\r\nIII B\r\nManzoni\r\n")
     with open(os.path.join(s.install, "Anna_Ros.rs1"), "wb") as f:
@@ -137,8 +144,8 @@ def run_page(s, helper):
     chart = d.focused(app)
     grids = d.wait("the grids", lambda: [chart.getChildAtIndex(i) for i in range(chart.childCount)
                                         if chart.getChildAtIndex(i).getRoleName() == "table"])
-    check([g.name for g in grids] == ["Tabelline"], "the grids are %r" % [g.name for g in grids])
-    table = grids[0].queryTable()
+    check([g.name for g in grids] == ["Addizioni", "Tabelline"], "the grids are %r" % [g.name for g in grids])
+    table = grids[1].queryTable()
     check((table.nRows, table.nColumns) == (6, 11), "the tables' grid has %d rows, %d columns" % (table.nRows, table.nColumns))
     check((table.getRowDescription(4), table.getColumnDescription(8)) == ("tabellina 7", "per 8"),
           "the grid heads 7 x 8 as %r" % [table.getRowDescription(4), table.getColumnDescription(8)])
@@ -150,15 +157,18 @@ def run_page(s, helper):
         check(cell.name == name and cell.getRoleName() == "table cell", "the cell reads %r, not %r" % (cell.name, name))
     history = table.getAccessibleAt(4, 8).description
     check(history.startswith("7 \u00D7 8: 3 volte, 2 esatte, l'ultima sbagliata"), "7 x 8's history reads %r" % history)
-    # The first cell is the focus as the grids take the keys; the arrows move it, each move told.
-    d.wait("the first cell as the focus", lambda: ("table cell", "3 \u00D7 0, mai chiesta") in d.focus_moves())
-    for key in ["Down"] * 4 + ["Right"] * 8:
-        s.move_focus(key)
-    check(d.focus_moves()[-1] == ("table cell", "7 \u00D7 8, sbagliata di recente, da ripassare"),
-          "the arrows came to %r" % (d.focus_moves()[-1],))
-    s.move_focus("End")
-    check(d.focus_moves()[-1] == ("table cell", "7 \u00D7 10, mai chiesta"), "End came to %r" % (d.focus_moves()[-1],))
-    check(table.getAccessibleAt(4, 10).getState().contains(a11y.STATE_FOCUSED), "the cell of the focus is not focused")
+    # The first cell of the first grid is the focus as the grids take the keys; Page Down goes to
+    # the next grid, the arrows within it, Page Up back to the same row and column or the
+    # nearest the grid before has; each move told.
+    d.wait("the first cell as the focus", lambda: ("table cell", "0 + 0, mai chiesta") in d.focus_moves())
+    for key, reached in (("Next", "3 \u00D7 0, mai chiesta"),
+                         (["Down"] * 4 + ["Right"] * 8, "7 \u00D7 8, sbagliata di recente, da ripassare"),
+                         ("End", "7 \u00D7 10, mai chiesta"), ("Prior", "2 + 3, sa bene (esatta e rapida)")):
+        for k in [key] if isinstance(key, str) else key:
+            s.move_focus(k)
+        check(d.focus_moves()[-1] == ("table cell", reached), "%s came to %r, not %r" % (key, d.focus_moves()[-1], reached))
+    check(grids[0].queryTable().getAccessibleAt(2, 3).getState().contains(a11y.STATE_FOCUSED),
+          "the cell of the focus is not focused")
     d.keys("Escape")
     d.wait("the progress window to close", lambda: not progress.getState().contains(a11y.STATE_SHOWING))
     return None
