@@ -452,6 +452,10 @@ QRect TQUATTRO2F::UsedCellsOnScreen() const {
     return {foglio->mapToGlobal(r.topLeft()), r.size()};
 }
 
+QRect TQUATTRO2F::ScoreLineOnScreen() const {
+    return {scorepanel->mapToGlobal(QPoint(0, 0)), scorepanel->size()};
+}
+
 void TQUATTRO2F::ScoreChanged() {
     UpdateScore();
     // From the first check on, the line's caption is its name (told as the name changes).
@@ -487,7 +491,8 @@ void TQUATTRO2F::ReleaseArrows() {
     dx->setDown(false);
 }
 
-// The sheet's messages open where they leave the numbers they talk about in view.
-void TQUATTRO2F::MessageOpens() { lv_.Messages().KeepInView(UsedCellsOnScreen()); }
+// The sheet's messages open where they leave the numbers they talk about in view, and the
+// score line too where the screen has room for both.
+void TQUATTRO2F::MessageOpens() { lv_.Messages().KeepInView(UsedCellsOnScreen(), ScoreLineOnScreen()); }
 
 void TQUATTRO2F::MessageClosed() { lv_.Messages().KeepInView(QRect()); }

@@ -82,6 +82,8 @@ public:
     void foglioKeyPress(QChar key);
     // The sheet's used cells on the screen (global pixels), empty on a blank sheet.
     QRect UsedCellsOnScreen() const;
+    // The score line (the counts and their bar) on the screen, global pixels.
+    QRect ScoreLineOnScreen() const;
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 

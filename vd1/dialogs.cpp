@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace vd1 {
 namespace {
@@ -119,6 +120,7 @@ void SetVoice(void (*say)(void* user, const char* text), void* user) {
 namespace {
 
 QRect g_keepInView;
+QRect g_alsoInView;
 
 // Where a dialog's frame may lie beside the area to keep in view, in the order tried: below
 // and beside it read best, over it is the last resort.
@@ -148,11 +150,30 @@ QPoint PlaceIn(Side side, const QRect& room, const QRect& keep, QSize frame) {
     return {room.right() + 1 - frame.width(), y};
 }
 
+// The parts of room off obstacle: room itself where it misses it, else the parts below, above,
+// right and left of it that there are.
+std::vector<QRect> RoomsOff(const QRect& room, const QRect& obstacle) {
+    if (!room.intersects(obstacle)) return {room};
+    const QRect parts[] = {QRect(QPoint(room.left(), obstacle.bottom() + 1), room.bottomRight()),
+                           QRect(room.topLeft(), QPoint(room.right(), obstacle.top() - 1)),
+                           QRect(QPoint(obstacle.right() + 1, room.top()), room.bottomRight()),
+                           QRect(room.topLeft(), QPoint(obstacle.left() - 1, room.bottom()))};
+    std::vector<QRect> rooms;
+    for (const QRect& part : parts)
+        if (!part.isEmpty()) rooms.push_back(part);
+    return rooms;
+}
+
 }  // namespace
 
-void KeepInView(const QRect& area) { g_keepInView = area.normalized(); }
+void KeepInView(const QRect& area) {
+    g_keepInView = area.normalized();
+    g_alsoInView = QRect();
+}
 
 QRect KeptInView() { return g_keepInView; }
+
+void AlsoKeepInView(const QRect& area) { g_alsoInView = area.normalized(); }
 
 std::unique_ptr<FeedbackDialog> MakePlaced(const std::function<std::unique_ptr<FeedbackDialog>(const Fit&)>& make) {
     const QRect keep = g_keepInView;
@@ -167,17 +188,27 @@ std::unique_ptr<FeedbackDialog> MakePlaced(const std::function<std::unique_ptr<F
     const int gap = look.Px(10);
     const QSize frame(2 * look.Px(4), look.Px(34));
     const Side sides[] = {Side::Below, Side::Right, Side::Left, Side::Above};
-    for (const double scale : {1.0, 0.9, 0.8, 0.7, 0.6, 0.5}) {
-        for (const Side side : sides) {
-            const QRect room = RoomAt(side, keep, area, gap);
-            if (room.width() <= frame.width() || room.height() <= frame.height()) continue;
-            std::unique_ptr<FeedbackDialog> dialog = make(Fit{scale, room.width() - frame.width()});
-            const QSize needed = dialog->size() + frame;
-            if (needed.width() > room.width() || needed.height() > room.height()) continue;
-            dialog->move(PlaceIn(side, room, keep, needed));
-            return dialog;
-        }
+    const double scales[] = {1.0, 0.9, 0.8, 0.7, 0.6, 0.5};
+    // The dialog at scale in room, against the area on that side; null where it does not fit.
+    auto fitIn = [&](Side side, const QRect& room, double scale) -> std::unique_ptr<FeedbackDialog> {
+        if (room.width() <= frame.width() || room.height() <= frame.height()) return nullptr;
+        std::unique_ptr<FeedbackDialog> dialog = make(Fit{scale, room.width() - frame.width()});
+        const QSize needed = dialog->size() + frame;
+        if (needed.width() > room.width() || needed.height() > room.height()) return nullptr;
+        dialog->move(PlaceIn(side, room, keep, needed));
+        return dialog;
+    };
+    // Off the second part too, the same paper between them, where there is room for it.
+    if (const QRect also = g_alsoInView; !also.isEmpty()) {
+        const QRect around = also.adjusted(-gap, -gap, gap, gap);
+        for (const double scale : scales)
+            for (const Side side : sides)
+                for (const QRect& room : RoomsOff(RoomAt(side, keep, area, gap), around))
+                    if (std::unique_ptr<FeedbackDialog> dialog = fitIn(side, room, scale)) return dialog;
     }
+    for (const double scale : scales)
+        for (const Side side : sides)
+            if (std::unique_ptr<FeedbackDialog> dialog = fitIn(side, RoomAt(side, keep, area, gap), scale)) return dialog;
     // Nowhere beside it: as small as it gets, against each side in turn pushed back onto the
     // screen, where it covers the least of the area.
     std::unique_ptr<FeedbackDialog> dialog = make(Fit{0.5, 0});

@@ -196,13 +196,19 @@ QWidget* HostWindow();
 void SetVoice(void (*say)(void* user, const char* text), void* user);
 
 // The part of the screen that the dialogs opened from now on leave in view (visibile1);
-// an empty rectangle: none, and the dialogs open in the middle of their window.
+// an empty rectangle: none, and the dialogs open in the middle of their window. It also ends
+// the second part that AlsoKeepInView gave.
 void KeepInView(const QRect& area);
 QRect KeptInView();
+// A second part that they leave in view where there is room for it too (visibile2); an
+// empty rectangle: none.
+void AlsoKeepInView(const QRect& area);
 
 // A dialog built by make as large as it can be, and placed, when a part of the screen is
 // to be left in view, below, beside or above it within the screen: made again smaller
-// while it does not fit there, and where it least covers it when it fits nowhere.
+// while it does not fit there, and where it least covers it when it fits nowhere. A place
+// off the second part as well comes first, at any of those sizes; without one, the second
+// part is not looked at.
 std::unique_ptr<FeedbackDialog> MakePlaced(const std::function<std::unique_ptr<FeedbackDialog>(const Fit&)>& make);
 
 }  // namespace vd1

@@ -94,4 +94,8 @@ void visibile1(int32_t left, int32_t top, int32_t width, int32_t height) {
     vd1::KeepInView(width > 0 && height > 0 ? QRect(left, top, width, height) : QRect());
 }
 
+void visibile2(int32_t left, int32_t top, int32_t width, int32_t height) {
+    vd1::AlsoKeepInView(width > 0 && height > 0 ? QRect(left, top, width, height) : QRect());
+}
+
 }  // extern "C"

@@ -51,6 +51,13 @@ VD1_API void voce1(void (*say)(void* user, const char* text), void* user);
    They open below, beside or above it within the screen, smaller when they must; a width or
    height of 0 ends it, and the dialogs open in the middle of the program's window again. */
 VD1_API void visibile1(int32_t left, int32_t top, int32_t width, int32_t height);
+/* A second part of the screen for the next dialogs to leave in view as well where the screen
+   has room for it, such as a score line: they open beside the first part and off this one,
+   smaller when they must; where no such place is, they open as visibile1 alone says. It is
+   given after visibile1 and lasts until its next call, which ends it (a host that knows only
+   visibile1 is never left with a second part of before); a width or height of 0 ends it at
+   once. Without a first part it changes nothing. */
+VD1_API void visibile2(int32_t left, int32_t top, int32_t width, int32_t height);
 
 #ifdef __cplusplus
 }

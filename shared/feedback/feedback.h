@@ -24,6 +24,8 @@ public:
 
     // Beyond the nine: the part of the screen (global pixels) that the dialogs opened from now
     // on leave in view, such as the numbers an explanation talks about; an empty rectangle
-    // lets them open where they always do. A library without it ignores it.
-    virtual void KeepInView(const QRect& /*area*/) {}
+    // lets them open where they always do. alsoWhereRoom, when given, is a second part they
+    // leave in view as well where the screen has room for both, such as the score line. A
+    // library without either ignores what it lacks.
+    virtual void KeepInView(const QRect& /*area*/, const QRect& /*alsoWhereRoom*/ = QRect()) {}
 };

@@ -49,7 +49,8 @@ std::unique_ptr<Vd1Feedback> Vd1Feedback::Load(const QString& dir, QString* erro
     if (!ok) return nullptr;
     // The operations beyond the nine are optional: an older library simply has none of them.
     fb->voce1_ = reinterpret_cast<void (*)(SayFn, void*)>(fb->lib_.resolve("voce1"));
-    fb->visibile1_ = reinterpret_cast<void (*)(int32_t, int32_t, int32_t, int32_t)>(fb->lib_.resolve("visibile1"));
+    fb->visibile1_ = reinterpret_cast<AreaFn>(fb->lib_.resolve("visibile1"));
+    fb->visibile2_ = reinterpret_cast<AreaFn>(fb->lib_.resolve("visibile2"));
     return fb;
 }
 
@@ -88,10 +89,15 @@ void Vd1Feedback::getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_
     flag = f;
 }
 
-void Vd1Feedback::KeepInView(const QRect& area) {
+void Vd1Feedback::KeepInView(const QRect& area, const QRect& alsoWhereRoom) {
+    auto give = [](AreaFn fn, const QRect& r) {
+        if (r.isEmpty()) fn(0, 0, 0, 0);
+        else fn(r.x(), r.y(), r.width(), r.height());
+    };
     if (!visibile1_) return;
-    if (area.isEmpty()) visibile1_(0, 0, 0, 0);
-    else visibile1_(area.x(), area.y(), area.width(), area.height());
+    give(visibile1_, area);
+    // visibile1 has ended the second part of before.
+    if (visibile2_ && !area.isEmpty() && !alsoWhereRoom.isEmpty()) give(visibile2_, alsoWhereRoom);
 }
 
 void Vd1Feedback::SetVoice(SayFn say, void* user) {

@@ -22,8 +22,8 @@ public:
     void scaduto1(int32_t feedbackMode, const QByteArray& text1, const QByteArray& text2) override;
     void messaggio1(const QByteArray& text) override;
     void getname(QByteArray& line1, QByteArray& line2, QByteArray& line3, uint8_t& flag) override;
-    // visibile1, when the library has it.
-    void KeepInView(const QRect& area) override;
+    // visibile1 and then visibile2, each when the library has it.
+    void KeepInView(const QRect& area, const QRect& alsoWhereRoom = QRect()) override;
 
     // Hands libvd1 the program's voice: say(user, text) with the words of each dialog as it
     // opens (UTF-8); null stops it. The library's one operation beyond the nine; one without
@@ -50,5 +50,6 @@ private:
     Text1Fn messaggio1_ = nullptr;
     GetnameFn getname_ = nullptr;
     void (*voce1_)(SayFn, void*) = nullptr;
-    void (*visibile1_)(int32_t, int32_t, int32_t, int32_t) = nullptr;
+    using AreaFn = void (*)(int32_t, int32_t, int32_t, int32_t);
+    AreaFn visibile1_ = nullptr, visibile2_ = nullptr;
 };

@@ -62,7 +62,9 @@ public:
     void scaduto1(int32_t mode, const QByteArray& t1, const QByteArray& t2) override;
     void messaggio1(const QByteArray& t) override;
     void getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_t& flag) override;
-    void KeepInView(const QRect& area) override { inner_.KeepInView(area); }
+    void KeepInView(const QRect& area, const QRect& alsoWhereRoom = QRect()) override {
+        inner_.KeepInView(area, alsoWhereRoom);
+    }
 
 private:
     // For the life of a feedback call.

@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,11 @@ const QRgb kLine = qRgb(150, 190, 230);
 const QRgb kCurrent = qRgb(255, 226, 90);
 const QRgb kArrowPanel = qRgb(255, 255, 0);
 const QRgb kStartPanel = qRgb(0, 255, 255);
+// The background of libvd1's wrong-answer and explanation messages, which the sheet never shows.
+const QRgb kMessage = qRgb(0xff, 0xf0, 0xe6);
+// The score line's bar (ui/frame.cpp): the right answers' part, and the rest.
+const QRgb kBarRight = qRgb(0, 128, 0);
+const QRgb kBarRest = qRgb(0, 0, 0);
 
 QString Installed() {
     static QTemporaryDir dir;
@@ -140,6 +146,42 @@ std::optional<Sheet> FindSheet(const QImage& image) {
     return s;
 }
 
+// The score line above the sheet: its bar, the longest run of the bar's colours across a row,
+// and the counts written under it once there are any (the ink in the bar's columns down to the
+// first row without any, within the line's panel, six bars high), as one rectangle of the
+// screen; empty when there is no bar.
+QRect FindScoreLine(const QImage& image, const Sheet& sheet) {
+    QRect bar;
+    for (int y = 0; y < sheet.grid.top(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int run = 0, longest = 0, end = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x] & 0xffffff;
+            run = c == (kBarRight & 0xffffff) || c == (kBarRest & 0xffffff) ? run + 1 : 0;
+            if (run > longest) longest = run, end = x;
+        }
+        if (longest > sheet.grid.width() / 2) bar |= QRect(end - longest + 1, y, longest, 1);
+    }
+    if (bar.isEmpty()) return {};
+    // The ink of one row in the bar's columns.
+    auto inkOf = [&](int y) {
+        QRect row;
+        for (int x = bar.left(); x <= bar.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 120) row |= QRect(x, y, 1, 1);
+        return row;
+    };
+    const int end = std::min(sheet.grid.top(), bar.top() + 6 * bar.height());
+    int y = bar.bottom() + 1;
+    while (y < end && !inkOf(y).isEmpty()) ++y;  // the bar's own edge
+    QRect ink;
+    for (; y < end; ++y) {
+        const QRect row = inkOf(y);
+        if (row.isEmpty() && !ink.isEmpty()) break;
+        ink |= row;
+    }
+    return bar | ink;
+}
+
 QString Name(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
 
 class PupilOnScreen : public ::testing::Test {
@@ -191,6 +233,7 @@ protected:
         sheet = *found;
         // The sheet's row height and column width grow with the screen.
         EXPECT_GE(sheet.rowH, screen.height() * 16 / 480 - 2);
+        EXPECT_FALSE(FindScoreLine(x->Grab(), sheet).isEmpty()) << "no score line above the sheet";
         QThread::msleep(400);  // the first blink
         return true;
     }
@@ -222,26 +265,59 @@ protected:
                       QStringLiteral("90"), QStringLiteral("1")});
     }
 
-    // A 0 typed at the asked cell, as a pupil who does not know the digit does. A message that
-    // opens is checked against the cells the sheet used just before: wholly on the screen and
-    // off them. It is closed with Return. Whether one opened.
-    bool ZeroAndCheck() {
-        const QRect used = sheet.Used(SheetShot());
-        Key("0");
-        if (!MessageOpens()) return false;
+    // The messages that show, checked against the cells the sheet used and its score line just
+    // before they opened (read off shot): wholly on the screen and off both. Each screen here
+    // has room for a message beside the cells and off the score line.
+    void CheckMessages(const QImage& shot) {
+        const QRect used = sheet.Used(shot), score = FindScoreLine(shot, sheet);
+        const QSize screen = x->ScreenSize();
         for (const XServer::Window& m : Messages()) {
             ++messages;
-            EXPECT_TRUE(QRect(QPoint(0, 0), x->ScreenSize()).contains(m.geometry))
-                << "message off the screen at " << m.geometry.x() << "," << m.geometry.y();
-            EXPECT_FALSE(m.geometry.intersects(used))
-                << "the message at " << m.geometry.x() << "," << m.geometry.y() << " " << m.geometry.width() << "x"
-                << m.geometry.height() << " covers the cells " << used.x() << "," << used.y() << " " << used.width()
-                << "x" << used.height();
+            const QRect g = m.geometry;
+            const std::string at = QStringLiteral("the message at %1,%2 %3x%4")
+                                       .arg(g.x())
+                                       .arg(g.y())
+                                       .arg(g.width())
+                                       .arg(g.height())
+                                       .toStdString();
+            EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(g)) << at << " is off the screen";
+            EXPECT_FALSE(g.intersects(used)) << at << " covers the cells " << used.x() << "," << used.y() << " "
+                                             << used.width() << "x" << used.height();
+            EXPECT_FALSE(g.intersects(score)) << at << " covers the score line " << score.x() << "," << score.y() << " "
+                                              << score.width() << "x" << score.height();
+            shown |= g;
         }
+    }
+
+    // A 0 typed at the asked cell, as a pupil who does not know the digit does. A message that
+    // opens is checked (CheckMessages) and closed with Return. Whether one opened.
+    bool ZeroAndCheck() {
+        const QImage before = Settled();
+        Key("0");
+        if (!MessageOpens()) return false;
+        CheckMessages(before);
         Key("Return");
         EXPECT_TRUE(MessageGoes());
-        QThread::msleep(250);  // the blink shows the cursor's next place
         return true;
+    }
+
+    // The screen once the sheet has painted again where the messages were (a busy X server
+    // shows their last pixels a while), and its used cells and score line read the same in two
+    // shots in a row.
+    QImage Settled() {
+        QImage shot, last;
+        const bool settled = WaitFor(
+            [&] {
+                last = std::exchange(shot, x->Grab());
+                int stale = 0;
+                if (!shown.isEmpty()) AreaOf(shot, kMessage, &stale, shown);
+                return stale == 0 && !last.isNull() && sheet.Used(shot) == sheet.Used(last) &&
+                       FindScoreLine(shot, sheet) == FindScoreLine(last, sheet);
+            },
+            10000);
+        EXPECT_TRUE(settled) << "the sheet is not painted again where the message was";
+        shown = QRect();
+        return shot;
     }
 
     // The arrow panel (yellow) and the start panel (aqua) on the screen; empty when hidden.
@@ -310,6 +386,7 @@ protected:
     std::unique_ptr<QProcess> quattro;
     Sheet sheet;
     int messages = 0;
+    QRect shown;  // where the messages checked since the last settled shot were
 };
 
 // ---- Where the messages open
@@ -350,14 +427,10 @@ TEST_P(MessagesOnScreen, EveryMessageOfTheSheetLeavesTheCellsItUsesInView) {
     }
     if (run.level == 7) {
         // The OK of the arrow panel has the focus: Return answers with the row unmoved.
-        const QRect used = sheet.Used(SheetShot());
+        const QImage before = Settled();
         Key("Return");
         ASSERT_TRUE(MessageOpens(3000));
-        for (const XServer::Window& m : Messages()) {
-            ++messages;
-            EXPECT_FALSE(m.geometry.intersects(used));
-            EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(m.geometry));
-        }
+        CheckMessages(before);
         Key("Return");
         EXPECT_TRUE(MessageGoes());
     }

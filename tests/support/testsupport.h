@@ -55,10 +55,13 @@ public:
     void messaggio1(const QByteArray& t) override;
     void getname(QByteArray& l1, QByteArray& l2, QByteArray& l3, uint8_t& flag) override;
     // Kept apart from the calls: it is a hint about where, not feedback.
-    void KeepInView(const QRect& area) override { keptInView.push_back(area); }
+    void KeepInView(const QRect& area, const QRect& alsoWhereRoom = QRect()) override {
+        keptInView.push_back(area);
+        alsoKeptInView.push_back(alsoWhereRoom);
+    }
 
     std::vector<std::string> calls;
-    std::vector<QRect> keptInView;  // every area given, in order
+    std::vector<QRect> keptInView, alsoKeptInView;  // every area given, in order
     // What getname answers (Windows-1252 bytes); the flag it was given.
     QByteArray nameLine1, nameLine2, nameLine3;
     int lastNameFlag = -1;

@@ -691,3 +691,63 @@ TEST(Vd1KeepInViewEnds, AnEmptyAreaLetsTheDialogsOpenWhereTheyAlwaysDo) {
                });
     EXPECT_EQ(after, plain);
 }
+
+// A second part to leave in view where there is room (visibile2), such as a sheet's score
+// line above the rows that an explanation talks about. The long explanation of a chain of
+// borrows, opened with both parts: off both where the screen has room for that, else where it
+// opens with the first part alone. The next area given alone ends the second part.
+struct AlsoCase {
+    const char* name;
+    QRect area, also;  // on a screen of 800 x 600, stretched to the screen there is
+    bool roomForBoth;
+};
+
+void PrintTo(const AlsoCase& c, std::ostream* os) { *os << c.name; }
+
+class Vd1AlsoKeepInView : public ::testing::TestWithParam<AlsoCase> {
+protected:
+    void TearDown() override { Library().KeepInView(QRect()); }
+};
+
+TEST_P(Vd1AlsoKeepInView, TheSecondPartIsLeftInViewWhereThereIsRoom) {
+    const AlsoCase& c = GetParam();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto stretched = [&](const QRect& r) {
+        return QRect(r.x() * screen.width() / 800, r.y() * screen.height() / 600, r.width() * screen.width() / 800,
+                     r.height() * screen.height() / 600);
+    };
+    const QRect area = stretched(c.area), also = stretched(c.also);
+    auto openedAt = [&](const QRect& second) {
+        QRect at;
+        Library().KeepInView(area, second);
+        WithDialog([] { Library().errore2("4 - 7 non si puo fare. Si prende in prestito una decina da 0 che essendo 0 "
+                                          "dovr\xe0 a sua volta chiedere un prestito \r14 - 7 = 7"); },
+                   [&](QDialog* d) {
+                       at = d->frameGeometry();
+                       auto* block = d->findChild<QLabel*>(QStringLiteral("text1"));
+                       ASSERT_NE(block, nullptr);
+                       EXPECT_TRUE(d->rect().contains(QRect(block->mapTo(d, QPoint(0, 0)), block->size())));
+                       CloseBy(d, Close::Enter);
+                   });
+        return at;
+    };
+    const QRect alone = openedAt(QRect());
+    const QRect both = openedAt(also);
+    const QRect afterwards = openedAt(QRect());
+    EXPECT_TRUE(screen.contains(both));
+    EXPECT_FALSE(both.intersects(area));
+    if (c.roomForBoth) {
+        EXPECT_TRUE(alone.intersects(also)) << "the case does not need the second part: " << alone.x() << ","
+                                            << alone.y() << " " << alone.width() << "x" << alone.height();
+        EXPECT_FALSE(both.intersects(also)) << both.x() << "," << both.y() << " " << both.width() << "x" << both.height();
+    } else {
+        EXPECT_EQ(both, alone);
+    }
+    EXPECT_EQ(afterwards, alone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, Vd1AlsoKeepInView,
+    ::testing::Values(AlsoCase{"AScoreLineBesideTheRows", QRect(100, 100, 300, 440), QRect(420, 280, 380, 60), true},
+                      AlsoCase{"NoRoomForBoth", QRect(0, 0, 400, 600), QRect(400, 0, 400, 600), false}),
+    [](const ::testing::TestParamInfo<AlsoCase>& info) { return std::string(info.param.name); });
