@@ -4,7 +4,8 @@
 // a subtraction at levels 1, 6 and 7 (while the subtrahend is aligned and after); a
 // division's start panel in each of its phases and the sheet in the middle of a division at
 // levels 2, 7 and 8; the help page; and the screen as the pupil sees it when libvd1's
-// explanation opens over each operation.
+// explanation opens over each operation (the subtraction's twice: a short one and the longest,
+// a chain of borrows).
 #include "diviso.h"
 #include "feedback/vd1binding.h"
 #include "meno.h"
@@ -309,6 +310,19 @@ ShotScene explanations("quattro-explanations", [](Shot& shot) {
         QuattroProgram p(shot.ctx);
         OpenSheet(p);
         WrongTwice(shot, p, 3, QStringLiteral("subtraction"));
+    }
+    {
+        // The first column that takes a ten from a 0: the longest explanation of the borrows.
+        shot.WriteFile(QStringLiteral("lm1.ini"), Record3(16));
+        QuattroProgram p(shot.ctx);
+        OpenSheet(p);
+        ColumnSheet& s = p.sheet->Sheet();
+        auto fromAZero = [&s] {
+            const int q = s.Position;
+            return s.D(1, q) - s.D(4, q - 1) < s.D(2, q) && s.D(1, q + 1) == 0;
+        };
+        for (int i = 0; i < 8 && !fromAZero(); ++i) s.foglioKeyPress(QChar::fromLatin1(RightKey(s)));
+        WrongTwice(shot, p, 0, QStringLiteral("subtraction-chain"));
     }
     {
         shot.WriteFile(QStringLiteral("lm1.ini"), Record3(26));  // in the sum of three rows
