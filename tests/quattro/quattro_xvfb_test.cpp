@@ -215,7 +215,11 @@ protected:
             ADD_FAILURE() << "no setup window";
             return false;
         }
-        QThread::msleep(300);
+        // Return goes to the setup window once it has the keys.
+        if (!WaitFor([&] { return x->Focused() == QLatin1String("LE QUATTRO OPERAZIONI"); }, 10000)) {
+            ADD_FAILURE() << "the setup window does not take the keys";
+            return false;
+        }
         x->Do({QStringLiteral("key"), QStringLiteral("Return")});
         // Found twice the same, so that a sheet still being painted does not count.
         std::optional<Sheet> found, before;
@@ -414,14 +418,22 @@ TEST_P(MessagesOnScreen, EveryMessageOfTheSheetLeavesTheCellsItUsesInView) {
     messages = 0;
     if (run.operation == 3) {
         // Through the start panel by the mouse: OK after an explanation (a place no other
-        // button covers), otherwise the first choice.
-        for (int i = 0; i < 12 && !StartPanel().isEmpty(); ++i) {
+        // button covers), otherwise the first choice. Each click waits for the panel to change
+        // (or for nothing, where it hit no button), and comes after the one before by more than
+        // a double click's interval, as a pupil's separate clicks do.
+        auto clickPanel = [&](int dx, int dy) {
             const QRect panel = StartPanel();
-            ClickAt(At(panel, 441, 420, 44));
-            QThread::msleep(600);
+            const QImage before = x->Grab(panel);
+            QElapsedTimer clock;
+            clock.start();
+            ClickAt(At(panel, 441, dx, dy));
+            WaitFor([&] { return StartPanel() != panel || x->Grab(panel) != before; }, 2000);
+            QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 600 - clock.elapsed())));
+        };
+        for (int i = 0; i < 12 && !StartPanel().isEmpty(); ++i) {
+            clickPanel(420, 44);
             if (StartPanel().isEmpty()) break;
-            ClickAt(At(StartPanel(), 441, 220, 24));
-            QThread::msleep(600);
+            clickPanel(220, 24);
         }
         ASSERT_TRUE(StartPanel().isEmpty()) << "the start panel does not go";
     }
