@@ -11,39 +11,30 @@
 
 namespace {
 
-// What every interface below the chart shares: the chart, read afresh at each question, and
-// nothing of its own; the chart's interface drops them all when the grids change.
+// What the grids and lines below the chart share: the chart, read afresh at each question,
+// and nothing of their own; the chart's interface drops them all when the grids change.
 class ChartPart : public QAccessibleInterface {
 public:
     explicit ChartPart(KnowledgeChart* chart) : chart_(chart) {}
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return chart_ ? chart_->window()->windowHandle() : nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
+    QAccessibleInterface* parent() const override { return chart_ ? QAccessible::queryAccessibleInterface(chart_.data()) : nullptr; }
 
 protected:
-    QRect Global(const QRectF& r) const {
-        const QRect own = r.toAlignedRect();
-        return {chart_->mapToGlobal(own.topLeft()), own.size()};
-    }
     QPointer<KnowledgeChart> chart_;
 };
 
-class FactAccessible : public ChartPart, public QAccessibleTableCellInterface {
+class FactAccessible : public DrawnCellAccessible {
 public:
     FactAccessible(KnowledgeChart* chart, int grid, int row, int column)
-        : ChartPart(chart), grid_(grid), row_(row), column_(column) {}
+        : DrawnCellAccessible(row, column), chart_(chart), grid_(grid) {}
 
     bool isValid() const override {
         return chart_ && grid_ < chart_->Grids() && row_ < chart_->GridAt(grid_).rows.size() &&
                column_ < chart_->GridAt(grid_).columns.size();
     }
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
         const FactCell& c = Cell();
@@ -53,47 +44,24 @@ public:
         default: return {};
         }
     }
-    QRect rect() const override { return isValid() ? Global(chart_->CellRect(grid_, row_, column_)) : QRect(); }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.readOnly = true;
-        s.focusable = true;
-        const KnowledgeChart::Place at = chart_->Current();
-        if (at.grid == grid_ && at.row == row_ && at.column == column_) {
-            s.active = true;
-            s.focused = chart_->hasFocus();
-        }
-        if (!chart_->isVisible()) s.invisible = true;
-        return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
-        return nullptr;
-    }
+    QRect rect() const override { return isValid() ? OnScreen(chart_, chart_->CellRect(grid_, row_, column_)) : QRect(); }
 
-    // QAccessibleTableCellInterface
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return column_; }
-    int rowIndex() const override { return row_; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
+protected:
+    QWidget* Owner() const override { return chart_; }
+    bool IsCurrent() const override {
+        const KnowledgeChart::Place at = chart_->Current();
+        return at.grid == grid_ && at.row == row_ && at.column == column_;
+    }
 
 private:
     const FactCell& Cell() const { return chart_->GridAt(grid_).At(row_, column_); }
-    int grid_, row_, column_;
+    QPointer<KnowledgeChart> chart_;
+    int grid_;
 };
 
 // One grid: a table of its facts, its rows and columns described as the grid heads them
 // ("tabellina 7", "per 8"), how many facts of each colour its description.
-class GridAccessible : public ChartPart, public QAccessibleTableInterface {
+class GridAccessible : public ChartPart, public DrawnTableAccessible {
 public:
     GridAccessible(KnowledgeChart* chart, int grid) : ChartPart(chart), grid_(grid) {}
     ~GridAccessible() override {
@@ -101,19 +69,13 @@ public:
     }
 
     bool isValid() const override { return chart_ && grid_ < chart_->Grids(); }
-    QAccessibleInterface* parent() const override { return chart_ ? QAccessible::queryAccessibleInterface(chart_.data()) : nullptr; }
     int childCount() const override { return isValid() ? rowCount() * columnCount() : 0; }
     QAccessibleInterface* child(int index) const override {
         const int columns = columnCount();
         if (columns == 0 || index < 0 || index >= childCount()) return nullptr;
         return cellAt(index / columns, index % columns);
     }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        if (!child || child->role() != QAccessible::Cell) return -1;
-        auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
-        if (!cell || cell->table() != this) return -1;
-        return cell->rowIndex() * columnCount() + cell->columnIndex();
-    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return IndexOfCell(child); }
     QAccessibleInterface* childAt(int x, int y) const override {
         if (!isValid()) return nullptr;
         const QPointF at = chart_->mapFromGlobal(QPoint(x, y));
@@ -141,7 +103,7 @@ public:
     }
     QRect rect() const override {
         if (!isValid() || Grid().cells.empty()) return {};
-        return Global(chart_->CellRect(grid_, 0, 0).united(chart_->CellRect(grid_, rowCount() - 1, columnCount() - 1)));
+        return OnScreen(chart_, chart_->CellRect(grid_, 0, 0).united(chart_->CellRect(grid_, rowCount() - 1, columnCount() - 1)));
     }
     QAccessible::Role role() const override { return QAccessible::Table; }
     QAccessible::State state() const override {
@@ -160,16 +122,12 @@ public:
     }
 
     // QAccessibleTableInterface
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
         if (!isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
         QAccessible::Id& id = cells_[{row, column}];
         if (!id) id = QAccessible::registerAccessibleInterface(new FactAccessible(chart_, grid_, row, column));
         return QAccessible::accessibleInterface(id);
     }
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override {
         if (!isValid() || column < 0 || column >= columnCount()) return {};
         return Grid().columnsTitle + u' ' + Grid().columns[column];
@@ -178,20 +136,8 @@ public:
         if (!isValid() || row < 0 || row >= rowCount()) return {};
         return Grid().rowsTitle + u' ' + Grid().rows[row];
     }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return isValid() ? static_cast<int>(Grid().columns.size()) : 0; }
     int rowCount() const override { return isValid() ? static_cast<int>(Grid().rows.size()) : 0; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    // The grid only shows: the keys move its focus cell, a reader selects nothing.
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     const FactGrid& Grid() const { return chart_->GridAt(grid_); }
@@ -204,7 +150,6 @@ class LineAccessible : public ChartPart {
 public:
     LineAccessible(KnowledgeChart* chart, int line) : ChartPart(chart), line_(line) {}
     bool isValid() const override { return chart_ && line_ < static_cast<int>(chart_->StepTexts().size()); }
-    QAccessibleInterface* parent() const override { return chart_ ? QAccessible::queryAccessibleInterface(chart_.data()) : nullptr; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -214,7 +159,7 @@ public:
         if (t != QAccessible::Name || !isValid()) return {};
         return chart_->StepTexts()[static_cast<size_t>(line_)];
     }
-    QRect rect() const override { return chart_ ? Global(QRectF(chart_->rect())) : QRect(); }
+    QRect rect() const override { return chart_ ? OnScreen(chart_, chart_->rect()) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override {
         QAccessible::State s;

@@ -28,77 +28,38 @@ QString NumberOf(const QString& shown) {
     return shown.size() == 1 && shown[0].isDigit() ? NumberWords(shown[0].digitValue()) : QString();
 }
 
-// One cell of the sheet: no widget of its own, made when a reader asks for it and kept by
-// Qt's cache until the sheet goes.
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// One cell of the sheet, kept by Qt's cache until the sheet goes.
+class CellAccessible : public DrawnCellAccessible {
 public:
-    CellAccessible(SheetGrid* grid, int row, int col) : grid_(grid), row_(row), col_(col) {}
+    CellAccessible(SheetGrid* grid, int row, int col) : DrawnCellAccessible(row, col), grid_(grid) {}
 
     bool isValid() const override { return !grid_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-
     QString text(QAccessible::Text t) const override {
         if (!grid_) return {};
         const ColumnSheet& sheet = grid_->Model();
         switch (t) {
         case QAccessible::Name:
-            return QStringLiteral("riga %1, colonna %2, %3").arg(row_ + 1).arg(col_ + 1).arg(CellWords(sheet, col_, row_));
-        case QAccessible::Value: return ShownText(sheet, col_, row_);
+            return QStringLiteral("riga %1, colonna %2, %3").arg(row_ + 1).arg(column_ + 1).arg(CellWords(sheet, column_, row_));
+        case QAccessible::Value: return ShownText(sheet, column_, row_);
         default: return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!grid_) return {};
-        const QRect r = grid_->CellRect(col_, row_);
-        return {grid_->mapToGlobal(r.topLeft()), r.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!grid_) {
-            s.invalid = true;
-            return s;
-        }
-        s.readOnly = true;
-        s.focusable = true;
-        const ColumnSheet& sheet = grid_->Model();
-        if (sheet.CurrentCol == col_ && sheet.CurrentRow == row_) {
-            s.active = true;
-            s.focused = grid_->hasFocus();
-        }
-        if (!grid_->isVisible()) s.invisible = true;
-        return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
-        return nullptr;
-    }
+    QRect rect() const override { return grid_ ? OnScreen(grid_, grid_->CellRect(column_, row_)) : QRect(); }
 
-    // QAccessibleTableCellInterface
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return col_; }
-    int rowIndex() const override { return row_; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
+protected:
+    QWidget* Owner() const override { return grid_; }
+    bool IsCurrent() const override {
+        const ColumnSheet& sheet = grid_->Model();
+        return sheet.CurrentCol == column_ && sheet.CurrentRow == row_;
+    }
 
 private:
     QPointer<SheetGrid> grid_;
-    int row_, col_;
 };
 
 // The sheet: a table of its cells, the current one its focus.
-class SheetAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class SheetAccessible : public QAccessibleWidget, public DrawnTableAccessible {
 public:
     explicit SheetAccessible(SheetGrid* grid) : QAccessibleWidget(grid, QAccessible::Table), cells_(kCells, 0) {}
     ~SheetAccessible() override {
@@ -120,12 +81,7 @@ public:
         if (index < 0 || index >= kCells) return nullptr;
         return cellAt(index / ColumnSheet::Cols, index % ColumnSheet::Cols);
     }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        if (!child || child->role() != QAccessible::Cell) return -1;
-        auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
-        if (!cell || cell->table() != this) return -1;
-        return cell->rowIndex() * ColumnSheet::Cols + cell->columnIndex();
-    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return IndexOfCell(child); }
     QAccessibleInterface* focusChild() const override {
         if (!widget()->hasFocus()) return nullptr;
         const ColumnSheet& sheet = Grid()->Model();
@@ -140,32 +96,16 @@ public:
     }
 
     // QAccessibleTableInterface
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
         if (row < 0 || row >= ColumnSheet::Rows || column < 0 || column >= ColumnSheet::Cols) return nullptr;
         QAccessible::Id& id = cells_[static_cast<size_t>(row * ColumnSheet::Cols + column)];
         if (!id) id = QAccessible::registerAccessibleInterface(new CellAccessible(Grid(), row, column));
         return QAccessible::accessibleInterface(id);
     }
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override { return QStringLiteral("colonna %1").arg(column + 1); }
     QString rowDescription(int row) const override { return QStringLiteral("riga %1").arg(row + 1); }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return ColumnSheet::Cols; }
     int rowCount() const override { return ColumnSheet::Rows; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    // The pupil's cursor is the sheet's own: a reader cannot select.
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     SheetGrid* Grid() const { return static_cast<SheetGrid*>(widget()); }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -118,4 +119,43 @@ void NotifyNameChanged(QWidget* w) {
     if (!w->accessibleName().isEmpty()) return;
     QAccessibleEvent event(w, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+QRect OnScreen(const QWidget* w, const QRectF& r) {
+    const QRect own = r.toAlignedRect();
+    return {w->mapToGlobal(own.topLeft()), own.size()};
+}
+
+QWindow* DrawnCellAccessible::window() const {
+    const QWidget* owner = Owner();
+    return owner ? owner->window()->windowHandle() : nullptr;
+}
+
+QAccessible::State DrawnCellAccessible::state() const {
+    QAccessible::State s;
+    const QWidget* owner = Owner();
+    if (!owner || !isValid()) {
+        s.invalid = true;
+        return s;
+    }
+    s.readOnly = true;
+    s.focusable = true;
+    if (IsCurrent()) {
+        s.active = true;
+        s.focused = owner->hasFocus();
+    }
+    if (!owner->isVisible()) s.invisible = true;
+    return s;
+}
+
+void* DrawnCellAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    return nullptr;
+}
+
+int DrawnTableAccessible::IndexOfCell(const QAccessibleInterface* child) const {
+    if (!child || child->role() != QAccessible::Cell) return -1;
+    auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
+    if (!cell || cell->table() == nullptr || cell->table()->tableInterface() != this) return -1;
+    return cell->rowIndex() * columnCount() + cell->columnIndex();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QAccessibleWidget>
 #include <QString>
 #include <QWidget>
@@ -45,3 +46,71 @@ void GiveKeysBackOnHide(QWidget* window, QWidget* to = nullptr);
 // Tells assistive technology that the accessible name of w changed (a text drawn by hand
 // that serves as its name), unless w has an explicit accessible name.
 void NotifyNameChanged(QWidget* w);
+
+// ---- Tables drawn by hand (quattro's sheet, the grids of what a pupil knows)
+
+// r, given in w's own coordinates, on the screen.
+QRect OnScreen(const QWidget* w, const QRectF& r);
+
+// One cell of a table a widget draws by hand: read only, no object and no children of its
+// own, made when a reader asks for it. The focus while it is the widget's current cell.
+class DrawnCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    DrawnCellAccessible(int row, int column) : row_(row), column_(column) {}
+
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+protected:
+    // The widget that draws the table; null once it is gone.
+    virtual QWidget* Owner() const = 0;
+    // Whether this is the widget's current cell.
+    virtual bool IsCurrent() const = 0;
+
+    int row_, column_;
+};
+
+// The read-only half of a table interface for a table drawn by hand: the keys move its own
+// current cell, a reader selects nothing.
+class DrawnTableAccessible : public QAccessibleTableInterface {
+public:
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+protected:
+    // The index among the table's children of one of its cells, read row by row; -1 for
+    // anything else.
+    int IndexOfCell(const QAccessibleInterface* child) const;
+};
