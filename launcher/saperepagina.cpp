@@ -322,14 +322,18 @@ void KnowledgeChart::SetCurrent(Place at) {
     Remember();
     const QRectF r = CellRect(at.grid, at.row, at.column);
     update(r.toAlignedRect().adjusted(-4, -4, 4, 4));
-    // Scrolled into view within the page's scroll area.
+    ShowInScrollArea(static_cast<int>(r.center().x()), static_cast<int>(r.center().y()), static_cast<int>(r.width()),
+                     static_cast<int>(r.height()));
+    NotifyCurrentFact(this);
+}
+
+void KnowledgeChart::ShowInScrollArea(int x, int y, int xMargin, int yMargin) {
+    // The page's scroll area, the first one the chart lies in.
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(w)) {
-            area->ensureVisible(static_cast<int>(r.center().x()), static_cast<int>(r.center().y()),
-                                static_cast<int>(r.width()), static_cast<int>(r.height()));
-            break;
+            area->ensureVisible(x, y, xMargin, yMargin);
+            return;
         }
-    NotifyCurrentFact(this);
 }
 
 void KnowledgeChart::Remember() {
@@ -356,11 +360,7 @@ void KnowledgeChart::keyPressEvent(QKeyEvent* e) {
         at.grid += e->key() == Qt::Key_PageDown ? 1 : -1;
         if (at.grid < 0 || at.grid >= Grids()) {
             // Past the last grid, the end of the chart (quattro's lines); before the first, its top.
-            for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-                if (auto* area = qobject_cast<QScrollArea*>(w)) {
-                    area->ensureVisible(0, at.grid < 0 ? 0 : height() - 1, 0, 0);
-                    break;
-                }
+            ShowInScrollArea(0, at.grid < 0 ? 0 : height() - 1, 0, 0);
             e->accept();
             return;
         }

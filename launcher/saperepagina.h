@@ -73,6 +73,8 @@ protected:
 private:
     void Measure();
     void Remember();
+    // Scrolls the page's scroll area to show (x, y) of the chart with the margins given.
+    void ShowInScrollArea(int x, int y, int xMargin, int yMargin);
     const Knowledge* k_ = nullptr;
     std::vector<KnowledgeHit> hits_;
     std::vector<const FactGrid*> grids_;

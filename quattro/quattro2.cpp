@@ -3,6 +3,7 @@
 #include "core/spokenwords.h"
 #include "core/texts.h"
 #include "foglioaccess.h"
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 #include "ui/windowscale.h"
 
@@ -448,13 +449,10 @@ bool TQUATTRO2F::eventFilter(QObject* watched, QEvent* e) {
 QRect TQUATTRO2F::UsedCellsOnScreen() const {
     const QRect cells = sheet_.UsedCells();
     if (cells.isEmpty()) return {};
-    const QRect r = foglio->CellRect(cells.left(), cells.top()).united(foglio->CellRect(cells.right(), cells.bottom()));
-    return {foglio->mapToGlobal(r.topLeft()), r.size()};
+    return OnScreen(foglio, foglio->CellRect(cells.left(), cells.top()).united(foglio->CellRect(cells.right(), cells.bottom())));
 }
 
-QRect TQUATTRO2F::ScoreLineOnScreen() const {
-    return {scorepanel->mapToGlobal(QPoint(0, 0)), scorepanel->size()};
-}
+QRect TQUATTRO2F::ScoreLineOnScreen() const { return OnScreen(scorepanel, scorepanel->rect()); }
 
 void TQUATTRO2F::ScoreChanged() {
     UpdateScore();
